@@ -1,0 +1,370 @@
+// Terminal modes, colour attributes and frames.
+#include "support/attribs.h"
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <termios.h>
+#include <unistd.h>
+
+bool screen_active = false;
+int status_row = 24;
+
+namespace {
+ColourOptions options;
+bool options_settled = false;
+PairTable pairs;
+
+const short sco_table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void apply_word(ColourOptions &o, const std::string &w)
+{
+    if (w == "sco_colors" || w == "!att_colors")
+        o.sco_colors = true;
+    else if (w == "!sco_colors" || w == "att_colors")
+        o.sco_colors = false;
+    else if (w == "rev_colors")
+        o.rev_colors = true;
+    else if (w == "!rev_colors")
+        o.rev_colors = false;
+    else if (w == "bw")
+        o.bw = true;
+    else if (w == "!bw")
+        o.bw = false;
+}
+
+void restore_and_leave(int sig)
+{
+    screen_end();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+bool utf8_locale()
+{
+    const char *cs = setlocale(LC_CTYPE, nullptr);
+    if (!cs)
+        return false;
+    std::string s(cs);
+    for (auto &c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s.find("UTF-8") != std::string::npos || s.find("UTF8") != std::string::npos;
+}
+} // namespace
+
+short sco_colour(short c)
+{
+    return (c >= 0 && c < 8) ? sco_table[c] : c;
+}
+
+ColourOptions parse_termopts(const std::string &term, const char *termopts)
+{
+    std::string text;
+    if (termopts)
+        text = termopts;
+    else if (term == "ansi")
+        text = "sco_colors,rev_colors";
+    else if (term == "AT386")
+        text = "!sco_colors,rev_colors";
+
+    // Pick the section for this terminal type: "type:opts;type:opts".
+    std::string chosen;
+    size_t p = 0;
+    for (;;) {
+        size_t colon = text.find(':', p);
+        if (colon == std::string::npos) {
+            chosen = text.substr(p);
+            break;
+        }
+        if (text.compare(p, colon - p, term) == 0 && colon - p == term.size()) {
+            size_t semi = text.find(';', colon + 1);
+            chosen = text.substr(colon + 1, semi == std::string::npos ? std::string::npos : semi - colon - 1);
+            break;
+        }
+        size_t semi = text.find(';', colon + 1);
+        p = (semi == std::string::npos) ? colon + 1 : semi + 1;
+    }
+
+    ColourOptions o;
+    std::string word;
+    for (char c : chosen) {
+        if (c == ',' || c == ':' || c == ';') {
+            apply_word(o, word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    apply_word(o, word);
+    return o;
+}
+
+int PairTable::lookup(short fg, short bg, bool *added)
+{
+    *added = false;
+    for (int i = 0; i < count_; i++)
+        if (fg_[i] == fg && bg_[i] == bg)
+            return i;
+    if (count_ == capacity)
+        return -1;
+    fg_[count_] = fg;
+    bg_[count_] = bg;
+    *added = true;
+    return count_++;
+}
+
+std::string terminal_type()
+{
+    const char *t = getenv("TERM");
+    return t ? t : "unknown";
+}
+
+bool cp437_terminal()
+{
+    std::string t = terminal_type();
+    return t == "ansi" || t == "AT386" || t == "wy60";
+}
+
+void reset_colour_state()
+{
+    options_settled = false;
+    options = ColourOptions{};
+    pairs.clear();
+}
+
+void screen_init()
+{
+    const char *term = getenv("TERM");
+    if (!term || !*term) {
+        fprintf(stdout, "The environment variable TERM is not set.\n");
+        exit(1);
+    }
+    setlocale(LC_ALL, "");
+    // newterm instead of initscr: an unknown type gets our message, not curses' exit.
+    if (!newterm(term, stdout, stdin)) {
+        fprintf(stdout, "Unknown terminal type \"%s\".\n", term);
+        exit(1);
+    }
+    screen_active = true;
+    signal(SIGTERM, restore_and_leave);
+    signal(SIGHUP, restore_and_leave);
+    if (LINES < 24 || COLS < 80) {
+        int l = LINES, c = COLS;
+        screen_end();
+        fprintf(stdout, "The terminal has %d lines and %d columns; at least 24 lines and 80 columns are needed.\n",
+                l, c);
+        exit(1);
+    }
+    nonl();
+
+    struct termios t;
+    if (tcgetattr(0, &t) == 0) {
+        t.c_cc[VMIN] = 1;
+        t.c_cc[VTIME] = 0;
+        t.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL);
+        if (tcsetattr(0, TCSANOW, &t) != 0)
+            screen_end();
+    } else {
+        screen_end();
+    }
+
+    noecho();
+    cbreak();
+    clear();
+    signal(SIGINT, SIG_IGN);
+    keypad(stdscr, TRUE);
+    // A slow serial line delivers an escape sequence within a few ms.
+    set_escdelay(100);
+    start_color();
+    status_row = (LINES >= 24) ? LINES - 1 : 24;
+}
+
+void screen_end()
+{
+    if (!screen_active)
+        return;
+    endwin();
+    screen_active = false;
+}
+
+void fatal_exit(const char *msg, const char *second)
+{
+    screen_end();
+    if (second)
+        printf("%s %s\n", msg, second);
+    else
+        printf("%s\n", msg);
+    fflush(stdout);
+    exit(1);
+}
+
+attr_t color_attr(attr_t base, short fg, short bg)
+{
+    std::string term = terminal_type();
+    if (!options_settled) {
+        options = parse_termopts(term, getenv("TERMOPTS"));
+        options_settled = true;
+    }
+    if (term == "ansi" || term == "AT386")
+        base &= ~A_ALTCHARSET;
+    if (options.bw || !has_colors())
+        return base;
+    if (options.sco_colors) {
+        fg = sco_colour(fg);
+        bg = sco_colour(bg);
+    }
+    if ((base & (A_STANDOUT | A_REVERSE)) && options.rev_colors) {
+        short t = fg;
+        fg = bg;
+        bg = t;
+    }
+    bool added = false;
+    int idx = pairs.lookup(fg, bg, &added);
+    if (idx < 0) {
+        fprintf(stderr, "Couldn't allocate color pair\n");
+        return base;  // no pair left: the attribute alone
+    }
+    if (added)
+        init_pair(static_cast<short>(idx + 1), fg, bg);
+    return base | COLOR_PAIR(idx + 1);
+}
+
+namespace {
+// Unicode forms of the code page 437 graphics the screens use.
+wchar_t cp437_unicode(int ch)
+{
+    switch (ch) {
+    case 176: return L'\u2591';
+    case 177: return L'\u2592';
+    case 178: return L'\u2593';
+    case 179: return L'\u2502';
+    case 180: return L'\u2524';
+    case 186: return L'\u2551';
+    case 187: return L'\u2557';
+    case 188: return L'\u255D';
+    case 191: return L'\u2510';
+    case 192: return L'\u2514';
+    case 193: return L'\u2534';
+    case 194: return L'\u252C';
+    case 195: return L'\u251C';
+    case 196: return L'\u2500';
+    case 197: return L'\u253C';
+    case 200: return L'\u255A';
+    case 201: return L'\u2554';
+    case 205: return L'\u2550';
+    case 217: return L'\u2518';
+    case 218: return L'\u250C';
+    case 219: return L'\u2588';
+    case 220: return L'\u2584';
+    case 223: return L'\u2580';
+    default: return L'?';
+    }
+}
+
+// The nearest line-drawing character for terminals without code page 437.
+chtype cp437_acs(int ch)
+{
+    switch (ch) {
+    case 176: case 177: case 178: return ACS_CKBOARD;
+    case 179: case 186: return ACS_VLINE;
+    case 196: case 205: return ACS_HLINE;
+    case 180: return ACS_RTEE;
+    case 195: return ACS_LTEE;
+    case 193: return ACS_BTEE;
+    case 194: return ACS_TTEE;
+    case 197: return ACS_PLUS;
+    case 187: case 191: return ACS_URCORNER;
+    case 188: case 217: return ACS_LRCORNER;
+    case 200: case 192: return ACS_LLCORNER;
+    case 201: case 218: return ACS_ULCORNER;
+    case 219: case 220: case 223: return ACS_BLOCK;
+    default: return '?';
+    }
+}
+} // namespace
+
+void put_cp437(WINDOW *w, int ch, attr_t attr)
+{
+    if (!cp437_terminal()) {
+        waddch(w, cp437_acs(ch) | (attr & ~A_ALTCHARSET));
+        return;
+    }
+    if (utf8_locale()) {
+        wchar_t wc[2] = {cp437_unicode(ch), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, attr & ~(A_ALTCHARSET | A_COLOR), static_cast<short>(PAIR_NUMBER(attr)), nullptr);
+        wadd_wch(w, &cc);
+        return;
+    }
+    // An 8-bit console shows the code page 437 byte itself.
+    waddch(w, static_cast<chtype>(ch) | (attr & ~A_ALTCHARSET));
+}
+
+void draw_frame(WINDOW *w)
+{
+    if (!getenv("TERM"))
+        fatal_exit("The environment variable TERM is not set.");
+    std::string term = terminal_type();
+    attr_t a = color_attr(term.rfind("xterm", 0) == 0 ? A_ALTCHARSET : A_NORMAL, COLOR_CYAN, COLOR_BLACK);
+    wattrset(w, a);
+    int h = getmaxy(w), wd = getmaxx(w);
+    bool cp = cp437_terminal();
+    auto put = [&](int y, int x, int cpch, chtype acs) {
+        if (wmove(w, y, x) == ERR)
+            return;
+        if (cp)
+            put_cp437(w, cpch, a);
+        else
+            waddch(w, acs);
+    };
+    for (int x = 1; x <= wd - 2; x++) {
+        put(0, x, 205, ACS_HLINE);
+        put(h - 1, x, 205, ACS_HLINE);
+    }
+    for (int y = 1; y <= h - 2; y++) {
+        put(y, 0, 186, ACS_VLINE);
+        put(y, wd - 1, 186, ACS_VLINE);
+    }
+    put(0, 0, 201, ACS_ULCORNER);
+    put(0, wd - 1, 187, ACS_URCORNER);
+    put(h - 1, 0, 200, ACS_LLCORNER);
+    put(h - 1, wd - 1, 188, ACS_LRCORNER);
+    wattroff(w, color_attr(A_ALTCHARSET, COLOR_CYAN, COLOR_BLACK));
+}
+
+void fill_window(WINDOW *w, chtype ch)
+{
+    int h = getmaxy(w), wd = getmaxx(w);
+    int c = static_cast<int>(ch & A_CHARTEXT);
+    attr_t a = ch & ~A_CHARTEXT;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < wd; x++) {
+            if (wmove(w, y, x) == ERR)
+                continue;
+            if (c >= 128)
+                put_cp437(w, c, a);
+            else
+                waddch(w, ch);
+        }
+}
+
+void clear_interior(WINDOW *w)
+{
+    int h = getmaxy(w), wd = getmaxx(w);
+    for (int y = 1; y <= h - 2; y++)
+        for (int x = 1; x <= wd - 2; x++)
+            mvwaddch(w, y, x, ' ');
+}
+
+int centre_column_width(int width, int n)
+{
+    int c = width / 2 - (n + 1) / 2;
+    return c < 0 ? 0 : c;
+}
+
+int centre_column(WINDOW *w, int n)
+{
+    return centre_column_width(getmaxx(w), n);
+}

@@ -1,0 +1,56 @@
+// Terminal set-up, colour attributes and frames shared by all programs.
+#pragma once
+#include <curses.h>
+#include <string>
+
+// Colour options, settled once per run from TERM and TERMOPTS.
+struct ColourOptions {
+    bool sco_colors = false;
+    bool rev_colors = false;
+    bool bw = false;
+};
+
+// Pure rule: the options that TERMOPTS (or its per-type default) gives a terminal type.
+// termopts == nullptr means TERMOPTS is not set.
+ColourOptions parse_termopts(const std::string &term, const char *termopts);
+
+// The sco_colors translation (red<->blue, yellow<->cyan).
+short sco_colour(short c);
+
+// Table of (fg, bg) pairs in order of first use; entry i is colour pair i + 1.
+class PairTable {
+public:
+    static constexpr int capacity = 32;
+    // Index of the pair, adding it when new; -1 when the table is full.
+    int lookup(short fg, short bg, bool *added);
+    int size() const { return count_; }
+    void clear() { count_ = 0; }
+
+private:
+    short fg_[capacity] = {};
+    short bg_[capacity] = {};
+    int count_ = 0;
+};
+
+extern bool screen_active;
+extern int status_row;
+
+void screen_init();
+void screen_end();
+[[noreturn]] void fatal_exit(const char *msg, const char *second = nullptr);
+attr_t color_attr(attr_t base, short fg, short bg);
+void draw_frame(WINDOW *w);
+void fill_window(WINDOW *w, chtype ch);
+void clear_interior(WINDOW *w);
+int centre_column(WINDOW *w, int n);
+int centre_column_width(int width, int n);
+
+// Terminal type as color_attr sees it ("unknown" when TERM is unset).
+std::string terminal_type();
+// ansi, AT386 and wy60 show code page 437 characters directly.
+bool cp437_terminal();
+// Writes one code page 437 graphic (176-223) the way the terminal can show it.
+void put_cp437(WINDOW *w, int ch, attr_t attr);
+
+// Forget the settled colour options and pairs (tests only).
+void reset_colour_state();

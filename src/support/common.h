@@ -1,0 +1,27 @@
+// Windows, help pages, key reading and prompts shared by all programs.
+#pragma once
+#include <curses.h>
+#include <form.h>
+#include <menu.h>
+#include <panel.h>
+
+#include "support/attribs.h"
+
+// Full-screen background window and its panel; legends go on its status row.
+extern WINDOW *background_window;
+extern PANEL *background_panel;
+
+// The request a menu screen takes as "leave the menu" (Control-Q).
+constexpr int MENU_LEAVE_REQUEST = 1024;
+
+void scr2win(const char *file);
+void help_page(const char *file);
+int read_key(WINDOW *w);
+int read_menu_key(WINDOW *w);
+int translate_menu_key(int key);
+void field_enter_hook(FORM *f);
+void field_leave_hook(FORM *f);
+void show_line(WINDOW *w, int row, const char *text);
+
+// Sets ncurses' Escape delay for slow terminals.
+void set_short_escdelay();

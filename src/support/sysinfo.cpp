@@ -1,0 +1,11 @@
+#include "support/sysinfo.h"
+
+int bus_query()
+{
+#if defined(__i386__) && defined(__svr4__)
+    extern int sysi86(int, ...);
+    return sysi86(94, 0, 0);
+#else
+    return -1;  // not supported: callers fall back to uname
+#endif
+}

@@ -1,0 +1,144 @@
+// vexainst: configures and installs the multi-board vexa driver.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "support/common.h"
+#include "support/version.h"
+#include "vexainst/runstate.h"
+
+RunState run;
+
+namespace {
+WINDOW *first_win = nullptr;
+PANEL *first_panel = nullptr;
+WINDOW *header_win = nullptr;
+PANEL *header_panel = nullptr;
+
+void read_options(int argc, char **argv)
+{
+    int c;
+    opterr = 0;  // unknown letters are ignored
+    while ((c = getopt(argc, argv, "adeciqrs")) != -1) {
+        switch (c) {
+        case 'e':
+            run.config_path = "/etc/nurv/vexa/vexaconf";
+            system("echo TRUE > /etc/nurv/vexa/VEXA");
+            run.cfg_vexa = run.inc_vexa = true;
+            break;
+        case 'a':
+            run.config_path = "/etc/nurv/vexa/corvconf";
+            system("echo TRUE > /etc/nurv/vexa/CORV");
+            run.cfg_corv = run.inc_corv = true;
+            break;
+        case 'r':
+            run.config_path = "/etc/nurv/vexa/pczkconf";
+            system("echo TRUE > /etc/nurv/vexa/PCZK");
+            run.cfg_pczk = run.inc_pczk = true;
+            break;
+        case 's':
+            run.config_path = "/etc/nurv/vexa/wavxconf";
+            system("echo TRUE > /etc/nurv/vexa/WAVX");
+            run.cfg_wavx = run.inc_wavx = true;
+            break;
+        case 'c':
+            run.reconfigure = true;
+            break;
+        case 'i':
+            run.install_mode = true;
+            break;
+        case 'q':
+            run.removal_words = true;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void FirstMsg()
+{
+    static const char checking[] = " System checking and initializing... ";
+    static const char wait[] = " Please wait ";
+    first_win = newwin(5, static_cast<int>(sizeof checking - 1) + 2, 9, 21);
+    if (!first_win || !(first_panel = new_panel(first_win)))
+        fatal_exit("Error return from newwin in FirstMsg", run.progname.c_str());
+    draw_frame(first_win);
+    attr_t a = color_attr(A_BOLD, COLOR_WHITE, COLOR_RED);
+    if (run.removal_words) {
+        wattrset(first_win, a | A_BLINK);
+        mvwprintw(first_win, 2, 13, "%s", wait);
+    } else {
+        wattrset(first_win, a);
+        mvwprintw(first_win, 1, 1, "%s", checking);
+        wattrset(first_win, a | A_BLINK);
+        mvwprintw(first_win, 3, 13, "%s", wait);
+    }
+    wattrset(first_win, A_NORMAL);
+    update_panels();
+    doupdate();
+}
+
+void Background()
+{
+    background_window = newwin(LINES, COLS, 0, 0);
+    if (!background_window || !(background_panel = new_panel(background_window)))
+        fatal_exit("Error return from newwin in Background", run.progname.c_str());
+    fill_window(background_window, 177 | color_attr(A_ALTCHARSET, COLOR_GREEN, COLOR_WHITE));
+    bottom_panel(background_panel);
+}
+
+void centred78(WINDOW *w, int row, const char *text)
+{
+    char line[79];
+    int len = static_cast<int>(strlen(text));
+    int left = centre_column_width(78, len);
+    snprintf(line, sizeof line, "%*s%s%*s", left, "", text, 78 - left - len > 0 ? 78 - left - len : 0, "");
+    mvwprintw(w, row, 1, "%s", line);
+}
+
+void DispalyHeader()
+{
+    header_win = newwin(4, COLS, 0, 0);
+    if (!header_win || !(header_panel = new_panel(header_win)))
+        fatal_exit("Error return from newwin in DispalyHeader", run.progname.c_str());
+    fill_window(header_win, 177 | color_attr(A_ALTCHARSET, COLOR_WHITE, COLOR_GREEN));
+    char banner[80];
+    snprintf(banner, sizeof banner, "Sevrin Interface %s", NURV_VERSION);
+    wattrset(header_win, color_attr(A_BOLD, COLOR_YELLOW, COLOR_BLUE));
+    centred78(header_win, 1, banner);
+    centred78(header_win, 2, "Multiport Serial Adapter Configuration and Installation");
+    wattrset(header_win, A_NORMAL);
+}
+
+[[noreturn]] void finish(int status)
+{
+    clear();
+    refresh();
+    screen_end();
+    exit(status);
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const char *slash = strrchr(argv[0], '/');
+    run.progname = slash ? slash + 1 : argv[0];
+    if (getuid() != 0)
+        fatal_exit("You must be the super-user to execute this program!", run.progname.c_str());
+
+    screen_init();
+    system("rm -f /etc/nurv/vexa/ABORT");
+    run.had_wavx = access("/etc/nurv/vexa/WAVX", F_OK) == 0;
+    run.had_pczk = access("/etc/nurv/vexa/PCZK", F_OK) == 0;
+    run.had_corv = access("/etc/nurv/vexa/CORV", F_OK) == 0;
+    read_options(argc, argv);
+    FirstMsg();
+    Background();
+    DispalyHeader();
+    update_panels();
+    doupdate();
+
+    finish(0);
+}
