@@ -1,0 +1,32 @@
+#!/bin/bash
+# Sets up, builds and runs every test: the normal build, the unit tests
+# again under the address and undefined-behaviour sanitizers, and the fuzzer.
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh || exit 1
+set -o pipefail
+fail=0
+summary=""
+run_ctest() {
+    local name=$1 dir=$2; shift 2
+    echo "=== $name"
+    if ctest --test-dir "$dir" --output-on-failure --timeout 600 "$@" 2>&1 | tee "$dir/ctest.out"; then
+        :
+    else
+        fail=1
+    fi
+    summary="$summary$name: $(grep -E 'tests passed|tests failed' "$dir/ctest.out" | tail -1)\n"
+}
+
+bash scripts/build.sh build || exit 1
+run_ctest "all tests" build -j2
+
+bash scripts/build.sh build-asan -DSANITIZE=ON || exit 1
+run_ctest "unit tests with sanitizers" build-asan -j2 -R '^(unit|config)\.'
+
+bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
+run_ctest "fuzzing" build-fuzz -R '^fuzz\.'
+
+echo
+echo "=== summary"
+printf "$summary"
+exit $fail
