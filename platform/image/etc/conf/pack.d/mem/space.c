@@ -1,0 +1,6 @@
+/*
+ * Memory devices.
+ */
+#include "config.h"
+
+int	mem_allow_kmem_write = 0;

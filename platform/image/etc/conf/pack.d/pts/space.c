@@ -1,0 +1,6 @@
+/*
+ * Pseudo-terminal slaves.
+ */
+#include "config.h"
+
+int	pts_cnt = PTS_UNITS;
