@@ -1,0 +1,137 @@
+#include "config/words.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+int next_word(WordReader *wr, char word[WORD_MAX + 1])
+{
+    FILE *fp = wr->fp;
+    int c;
+
+    do {
+        c = getc(fp);
+        if (c == EOF)
+            return 0;
+        if (c == '\n')
+            wr->line++;
+    } while (is_white(c));
+
+    int n = 0;
+    for (;;) {
+        word[n++] = (char)c;
+        if (n == WORD_MAX) {
+            // Overlong run: return what we have, the rest becomes the next
+            // word. Like any other word it needs something after it.
+            int w = getc(fp);
+            if (w == EOF)
+                return 0;
+            while (is_white(w)) {
+                if (w == '\n')
+                    wr->line++;
+                w = getc(fp);
+            }
+            if (w != EOF)
+                ungetc(w, fp);
+            break;
+        }
+        c = getc(fp);
+        if (c == EOF)
+            return 0;  // cut off by the end of the file
+        if (is_white(c)) {
+            if (c == '\n')
+                wr->line++;
+            break;
+        }
+    }
+    word[n] = '\0';
+    return 1;
+}
+
+static int digit_value(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return 99;
+}
+
+int parse_number(const char *word, uint64_t *value)
+{
+    const char *p = word;
+    bool neg = false;
+    if (*p == '+' || *p == '-') {
+        neg = *p == '-';
+        p++;
+    }
+    unsigned base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value((unsigned char)p[2]) < 16) {
+        base = 16;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = 8;
+    }
+    if (digit_value((unsigned char)*p) >= (int)base)
+        return -1;  // no figures at all
+    uint64_t v = 0;
+    while (*p && digit_value((unsigned char)*p) < (int)base) {
+        v = v * base + (unsigned)digit_value((unsigned char)*p);
+        p++;
+    }
+    if (*p)
+        return -1;  // something left over
+    *value = neg ? (uint64_t)0 - v : v;
+    return 0;
+}
+
+int32_t leading_number(const char *text)
+{
+    errno = 0;
+    long long v = strtoll(text, nullptr, 0);
+    return (int32_t)(uint32_t)(unsigned long long)v;
+}
+
+namespace {
+struct Column {
+    FILE *fp;
+    int col = 0;
+    int last = -1;  // last character written, -1 for none
+    void put(char c)
+    {
+        putc(c, fp);
+        col = c == '\t' ? (col / 8 + 1) * 8 : col + 1;
+        last = (unsigned char)c;
+    }
+    void puts(const char *s)
+    {
+        while (*s)
+            put(*s++);
+    }
+};
+}  // namespace
+
+void emit_line(FILE *fp, const char *prefix, const char *line, const char *suffix)
+{
+    Column out{fp};
+    if (!line)
+        line = "";
+    if (prefix && *prefix) {
+        out.puts(prefix);
+        if (!is_white((unsigned char)prefix[strlen(prefix) - 1]) && !is_white((unsigned char)line[0]))
+            out.put(' ');
+    }
+    out.puts(line);
+    if (suffix && *suffix) {
+        int pad = 72 - out.col - (int)strlen(suffix);
+        for (int i = 0; i < pad; i++)
+            out.put(' ');
+        // At the start of a line there is nothing to keep apart.
+        if (pad <= 0 && out.last != -1 && !is_white(out.last) && !is_white((unsigned char)suffix[0]))
+            out.put(' ');
+        out.puts(suffix);
+    }
+    putc('\n', fp);
+}
