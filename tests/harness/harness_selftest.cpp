@@ -320,6 +320,16 @@ TEST(Process, ExitBySignalAndMissingProgram)
     EXPECT_NE(m.stderr_text().find("/no/such/program"), std::string::npos);
 }
 
+TEST(Process, WaitsTimeOut)
+{
+    Session s(direct(), {"/bin/sh", "-c", "while :; do echo tick; sleep 0.05; done"});
+    ASSERT_TRUE(s.wait_text("tick"));
+    EXPECT_FALSE(s.wait_quiet(300, 800));  // never quiet that long
+    EXPECT_FALSE(s.wait_text("tock", 300));
+    EXPECT_FALSE(s.wait_exit(300));
+    EXPECT_FALSE(s.exited());
+}
+
 // ---- inside the emulated root
 
 class Root : public testing::Test {
@@ -393,4 +403,23 @@ TEST_F(Root, UserIdAndFreshState)
     std::string again = fresh_state(fs::path(state).filename().string());
     EXPECT_EQ(again, state);
     EXPECT_FALSE(upper_exists(state, "/etc/leftover"));
+}
+
+TEST_F(Root, ReleaseAndBusReachTheRoot)
+{
+    auto uname = [&](Options o) {
+        o.state_dir = state;
+        Session s(o, {"/bin/sh", "-c", "echo R=$(uname -r) M=$(uname -m)"});
+        EXPECT_TRUE(s.wait_exit(10000)) << s.stderr_text();
+        EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+        return s.row_trimmed(0);
+    };
+    Options o;
+    o.release = "4.2MP";
+    o.bus = Bus::MicroChannel;
+    EXPECT_EQ(uname(o), "R=4.2MP M=i386/MC");
+    EXPECT_EQ(uname(Options{}), "R=4.2MP M=i386/MC");  // kept in the state
+    o = Options{};
+    o.bus = Bus::At;
+    EXPECT_EQ(uname(o), "R=4.2MP M=i386at");
 }
