@@ -1,9 +1,9 @@
 #!/bin/bash
 # Checks of the emulated SVR4.2 root: the host stays untouched, the change
 # listing is exact, and the image's stand-ins behave as the programs expect.
-#   platform_test.sh CASE SVR4ROOT CHANGES IMAGE STATEDIR
+#   platform_test.sh CASE SVR4ROOT CHANGES IMAGE STATEDIR CONF_CHECK
 set -u
-case_name=$1 svr4root=$2 changes=$3 image=$4 state_base=$5
+case_name=$1 svr4root=$2 changes=$3 image=$4 state_base=$5 conf_check=$6
 failures=0
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -34,7 +34,8 @@ case_changes() {
     host_paths="/etc/passwd /etc/debian_version /etc/nurv /etc/svr4.conf /etc/conf
         /usr/include/sys/nvnscr.h /usr/lib/svr4test /dev/term /dev/nurvtest
         /tmp/Space.c /tmp/platform-test-file $image/etc/conf/cf.d/mtune
-        $image/etc/conf/cf.d/stune $image/etc/conf/sdevice.d/bmse $image/etc/svr4.conf"
+        $image/etc/conf/cf.d/stune $image/etc/conf/sdevice.d/bmse $image/etc/svr4.conf
+        $image/etc/conf/pack.d/fd/space.c"
     before=$(for p in $host_paths; do sum "$p"; done)
 
     inroot "$s" -- /bin/sh -c '
@@ -45,6 +46,7 @@ case_changes() {
         sed -i "s/^NCALL.*/NCALL	60	30	400/" /etc/conf/cf.d/mtune
         chmod 600 /etc/conf/cf.d/stune
         rm /etc/conf/sdevice.d/bmse
+        rm -r /etc/conf/pack.d/fd
         echo "/* test */" >/usr/include/sys/nvnscr.h
         mkdir -p /usr/lib/svr4test && echo x >/usr/lib/svr4test/file
         mknod /dev/term/a01s c 1 3
@@ -59,6 +61,7 @@ case_changes() {
     got=$("$changes" "$s" "$image")
     expect_eq "change listing" "M /etc/conf/cf.d/mtune
 M /etc/conf/cf.d/stune
+D /etc/conf/pack.d/fd/space.c
 D /etc/conf/sdevice.d/bmse
 D /etc/debian_version
 A /etc/nurv/vexa/VEXA
@@ -137,6 +140,13 @@ board	Nurv_4k
 	nports 3
 config_end
 pczkconf" "$got"
+    # The programs' reader takes it, and their writer lays it out the same.
+    got=$("$conf_check" conf "$s/upper/etc/nurv/vexa/pczkconf")
+    expect_eq "Zk file read back" "boards 2 ports 11
+type 42 io 0x324 mem 0x0C8000 nports 8
+type 41 io 0x104 mem 0x0D0000 nports 3
+--
+$(cat "$s/upper/etc/nurv/vexa/pczkconf")" "$got"
 
     # A change run takes the current values as defaults and keeps settings.
     got=$(inroot "$s" -- /bin/sh -c '
@@ -146,6 +156,8 @@ pczkconf" "$got"
         cmp /tmp/before /etc/nurv/vexa/pczkconf && echo same')
     expect_eq "change run with all defaults" "0
 same" "$got"
+    got=$("$conf_check" conf "$s/upper/etc/nurv/vexa/pczkconf" | sed '1,/^--$/d')
+    expect_eq "changed file in the writer's layout" "$(cat "$s/upper/etc/nurv/vexa/pczkconf")" "$got"
 
     # Abandoning: q at a later prompt writes nothing and leaves ABORT.
     got=$(inroot "$s" -- /bin/sh -c '
@@ -172,6 +184,9 @@ board	Nurv_Wavelet_Plus(MC)_32
 	io 0x100
 	nports 32
 config_end" "$got"
+    got=$("$conf_check" conf "$s/upper/etc/nurv/vexa/wavxconf" | sed -n 1,2p)
+    expect_eq "Wavelet file read back" "boards 1 ports 32
+type 62 io 0x100 mem - nports 32" "$got"
 }
 
 case_non_root() {
@@ -217,8 +232,11 @@ a0000-bffff" "$got"
     for f in "$image"/etc/nurv/text/info/*; do
         [ "$(wc -l <"$f")" -le 17 ] || fail "${f##*/} too long for a pop-up"
     done
-    grep -q '^BDSIZE=[1-9]' "$image/etc/nurv/vexa/vexa.siz" || fail "vexa.siz without BDSIZE"
-    grep -q '^PSDEVSZ=[1-9]' "$image/etc/nurv/nscr/nscr.siz" || fail "nscr.siz without PSDEVSZ"
+    # Every sizing value is present for the programs' reader.
+    got=$("$conf_check" siz "$image/etc/nurv/vexa/vexa.siz" BDSIZE CHSIZE BSSIZE FWSIZE VPIXSZ |
+        awk '$2 <= 0 { print "absent: " $1 }')
+    expect_eq "vexa.siz values" "" "$got"
+    grep -q '^PSDEVSZ=[1-9][0-9]*$' "$image/etc/nurv/nscr/nscr.siz" || fail "nscr.siz without PSDEVSZ"
 
     # Layout switching in a root, and the major number lookup of the boot
     # script in both mdevice layouts.
