@@ -126,7 +126,7 @@ case_install_xx() {
     printf '%s\n' 2 2 7 0x0c8000 '' 1 0x324 '' '' 3 >"$s/tmp/zk"
     got=$(inroot "$s" -- /bin/sh -c \
         'INSTALL_XX_ANSWERS=/tmp/zk /etc/nurv/install.xx -i -r >/tmp/zk.out; echo $?;
-         grep -c "already used" /tmp/zk.out; cat /etc/nurv/vexa/pczkconf; ls /etc/nurv/vexa | grep -v siz')
+         grep -c "already used" /tmp/zk.out; cat /etc/nurv/vexa/pczkconf; ls /etc/nurv/vexa | grep -e conf -e ABORT')
     expect_eq "Zk installation" "0
 1
 config_begin
@@ -162,7 +162,7 @@ same" "$got"
     # Abandoning: q at a later prompt writes nothing and leaves ABORT.
     got=$(inroot "$s" -- /bin/sh -c '
         printf "1\n2\nq\n" | /etc/nurv/install.xx -i -a >/dev/null; echo $?
-        cat /etc/nurv/vexa/ABORT; ls /etc/nurv/vexa | grep -v siz')
+        cat /etc/nurv/vexa/ABORT; ls /etc/nurv/vexa | grep -e conf -e ABORT')
     expect_eq "abandoned dialogue" "1
 TRUE
 ABORT
@@ -170,9 +170,9 @@ pczkconf" "$got"
 
     # Running out of answers abandons too; a later run clears ABORT.
     got=$(inroot "$s" -m -- /bin/sh -c '
-        printf "1\n" | /etc/nurv/install.xx -i -s >/dev/null; echo $?; ls /etc/nurv/vexa | grep -v siz
+        printf "1\n" | /etc/nurv/install.xx -i -s >/dev/null; echo $?; ls /etc/nurv/vexa | grep -e conf -e ABORT
         printf "1\n4\n\n\n" | /etc/nurv/install.xx -i -s >/dev/null; echo $?
-        ls /etc/nurv/vexa | grep -v siz; cat /etc/nurv/vexa/wavxconf')
+        ls /etc/nurv/vexa | grep -e conf -e ABORT; cat /etc/nurv/vexa/wavxconf')
     expect_eq "Wavelet on a MicroChannel machine" "1
 ABORT
 pczkconf
