@@ -153,8 +153,7 @@ void screen_init()
     if (LINES < 24 || COLS < 80) {
         int l = LINES, c = COLS;
         screen_end();
-        fprintf(stdout, "The terminal has %d lines and %d columns; at least 24 lines and 80 columns are needed.\n",
-                l, c);
+        fprintf(stdout, "Terminal too small (%dx%d): 24 lines and 80 columns needed.\n", l, c);
         exit(1);
     }
     nonl();
@@ -367,4 +366,23 @@ int centre_column_width(int width, int n)
 int centre_column(WINDOW *w, int n)
 {
     return centre_column_width(getmaxx(w), n);
+}
+
+void screen_suspend()
+{
+    if (!screen_active)
+        return;
+    def_prog_mode();
+    endwin();
+    screen_active = false;
+}
+
+void screen_resume()
+{
+    if (screen_active)
+        return;
+    reset_prog_mode();
+    screen_active = true;
+    clearok(curscr, TRUE);
+    doupdate();
 }

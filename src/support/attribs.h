@@ -54,3 +54,7 @@ void put_cp437(WINDOW *w, int ch, attr_t attr);
 
 // Forget the settled colour options and pairs (tests only).
 void reset_colour_state();
+
+// Leave full-screen mode for an outside program on the terminal, and come back.
+void screen_suspend();
+void screen_resume();

@@ -1,12 +1,15 @@
 // vexainst: configures and installs the multi-board vexa driver.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "config/vexa.h"
 #include "support/common.h"
 #include "support/version.h"
 #include "vexainst/runstate.h"
+#include "vexainst/vexainst.h"
 
 RunState run;
 
@@ -112,6 +115,52 @@ void DispalyHeader()
     wattrset(header_win, A_NORMAL);
 }
 
+// Parse messages are held until the terminal is restored, so they stay readable.
+std::string parse_messages;
+void keep_parse_message(int line, const char *msg)
+{
+    char buf[600];
+    snprintf(buf, sizeof buf, "parse, line %d: %s\n", line, msg);
+    parse_messages += buf;
+}
+
+// Reads one family's configuration file into the tree; ends the program when
+// it cannot be opened (1) or does not parse (2).
+void read_family_file(const char *path)
+{
+    FILE *fp = fopen(path, "r");
+    if (!fp) {
+        int e = errno;
+        screen_end();
+        errno = e;
+        perror(path);
+        exit(1);
+    }
+    ParseErrorSink old = set_parse_error_sink(keep_parse_message);
+    int r = read_config(fp);
+    set_parse_error_sink(old);
+    fclose(fp);
+    if (r == -1) {
+        screen_end();
+        fputs(parse_messages.c_str(), stderr);
+        exit(2);
+    }
+}
+
+void run_sibling_dialogue(const char *option, const char *file)
+{
+    char cmd[64];
+    snprintf(cmd, sizeof cmd, "/etc/nurv/install.xx %s %s", run.reconfigure ? "-c" : "-i", option);
+    screen_suspend();
+    system(cmd);
+    screen_resume();
+    // An abandoned dialogue may leave no file at all; the run then ends
+    // without installing instead of failing on the missing file.
+    if (access("/etc/nurv/vexa/ABORT", F_OK) == 0)
+        return;
+    read_family_file(file);
+}
+
 [[noreturn]] void finish(int status)
 {
     clear();
@@ -128,6 +177,7 @@ int main(int argc, char **argv)
     if (getuid() != 0)
         fatal_exit("You must be the super-user to execute this program!", run.progname.c_str());
 
+    run.microchannel = is_microchannel();
     screen_init();
     system("rm -f /etc/nurv/vexa/ABORT");
     run.had_wavx = access("/etc/nurv/vexa/WAVX", F_OK) == 0;
@@ -140,5 +190,29 @@ int main(int argc, char **argv)
     update_panels();
     doupdate();
 
+    if (run.cfg_vexa)
+        read_family_file(run.config_path.c_str());
+    run.board_count = count_boards();
+
+    if (run.cfg_vexa) {
+        run_dialogue();
+    } else {
+        if (run.cfg_pczk)
+            run_sibling_dialogue("-r", "/etc/nurv/vexa/pczkconf");
+        else if (run.cfg_corv)
+            run_sibling_dialogue("-a", "/etc/nurv/vexa/corvconf");
+        else if (run.cfg_wavx)
+            run_sibling_dialogue("-s", "/etc/nurv/vexa/wavxconf");
+        if (access("/etc/nurv/vexa/ABORT", F_OK) != 0) {
+            Install();
+        } else {
+            if (!run.had_pczk)
+                system("rm -f /etc/nurv/vexa/PCZK");
+            if (!run.had_corv)
+                system("rm -f /etc/nurv/vexa/CORV");
+            if (!run.had_wavx)
+                system("rm -f /etc/nurv/vexa/WAVX");
+        }
+    }
     finish(0);
 }

@@ -1,0 +1,7 @@
+// Driver package build and installation.
+#include "vexainst/vexainst.h"
+
+int Install()
+{
+    return 1;
+}
