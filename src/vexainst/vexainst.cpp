@@ -11,7 +11,7 @@
 #include "vexainst/runstate.h"
 #include "vexainst/vexainst.h"
 
-RunState run;
+
 
 namespace {
 WINDOW *first_win = nullptr;

@@ -1,0 +1,3 @@
+#include "vexainst/runstate.h"
+
+RunState run;
