@@ -28,8 +28,8 @@ extern const int kndrivers;
 extern const struct ksym ksymtab[];
 extern const int knsyms;
 
-/* Size in bytes of the space object that starts at addr, -1 when unknown. */
-long ksym_size(const void *addr);
+/* Size in bytes of the named space object, -1 when there is none. */
+long ksym_size(const char *name);
 /* Bytes from p to the end of the space object that holds p, -1 when unknown. */
 long ksym_avail(const void *p);
 /* The configuration entry of a driver, NULL when it is not configured. */

@@ -7,12 +7,12 @@
 #include <string.h>
 #include "kernel.h"
 
-long ksym_size(const void *addr)
+long ksym_size(const char *name)
 {
 	int i;
 
 	for (i = 0; i < knsyms; i++)
-		if (ksymtab[i].addr == addr)
+		if (strcmp(ksymtab[i].name, name) == 0)
 			return (long)ksymtab[i].size;
 	return -1;
 }

@@ -8,14 +8,15 @@
 /* Defined by the nscr space file. */
 extern unsigned int nscr_ndev;
 extern unsigned int nscr_pd[];
+static unsigned int *volatile nscr_space = nscr_pd;
 
 int nscrreport(void)
 {
 	const struct kdriver *me = kdriver_find("nscr");
-	long size = ksym_size(nscr_pd);
+	long size = ksym_size("nscr_pd");
 
 	printf("nscr: devices %u major %d\n", nscr_ndev, me ? me->cmajor : -1);
-	if (size < 0) {
+	if (size < 0 || nscr_space == NULL) {
 		printf("nscr: space unknown\n");
 		return 0;
 	}

@@ -22,6 +22,8 @@ extern int vexav86setint(void) __attribute__((weak));
  * sys/nvnscr.h, or by the nscr package itself. */
 extern unsigned int nscr_ndev;
 extern unsigned int nscr_pd[];
+/* The driver uses the multiplexer space; the kernel must provide it. */
+static unsigned int *volatile nscr_space = nscr_pd;
 
 #define FAMILY		0070
 #define SUBTYPE		0007
@@ -49,7 +51,7 @@ static void problem(const char *fmt, ...)
 
 /* Entries of a table of elements of size sz, or -1 when the kernel has no
  * record of it. */
-static long entries(const void *table, unsigned long sz)
+static long entries(const char *table, unsigned long sz)
 {
 	long n = ksym_size(table);
 
@@ -171,12 +173,12 @@ int vexareport(void)
 {
 	const struct kdriver *me = kdriver_find("vexa");
 	unsigned nb = vexancrd, b;
-	long nports = entries(vexanports, sizeof(vexanports[0]));
-	long nport = entries(vexa_port, sizeof(vexa_port[0]));
-	long nmem = entries(vexa_mem, sizeof(vexa_mem[0]));
-	long nalt = entries(vexa_altpin, sizeof(vexa_altpin[0]));
-	long ntype = entries(vexa_brd_type, sizeof(vexa_brd_type[0]));
-	long ncfg = entries(vexa_config, sizeof(vexa_config[0]));
+	long nports = entries("vexanports", sizeof(vexanports[0]));
+	long nport = entries("vexa_port", sizeof(vexa_port[0]));
+	long nmem = entries("vexa_mem", sizeof(vexa_mem[0]));
+	long nalt = entries("vexa_altpin", sizeof(vexa_altpin[0]));
+	long ntype = entries("vexa_brd_type", sizeof(vexa_brd_type[0]));
+	long ncfg = entries("vexa_config", sizeof(vexa_config[0]));
 	unsigned long sum = 0;
 
 	problems = 0;
@@ -184,21 +186,20 @@ int vexareport(void)
 	if (me)
 		printf("vexa: major %d\n", me->cmajor);
 	printf("vexa: sizes sched %ld fw %ld brd %ld vpix %ld chan %ld vaddr %ld chbptr %ld\n",
-	    entries(vexasched, 4), entries(vexa_fw_tunable, 4), entries(vexabrd, 4),
-	    entries(vexavpix, 4), entries(vexachan, 4), entries(vexavaddr, 4),
-	    entries(vexachbptr, 4));
-	printf("vexa: nscreen devices %u\n", nscr_ndev);
+	    entries("vexasched", 4), entries("vexa_fw_tunable", 4), entries("vexabrd", 4),
+	    entries("vexavpix", 4), entries("vexachan", 4), entries("vexavaddr", 4),
+	    entries("vexachbptr", 4));
+	printf("vexa: nscreen devices %u\n", nscr_space ? nscr_ndev : 0);
 	printf("vexa: v86 hook %s\n", vexav86setint ? "yes" : "no");
-	(void)nscr_pd;
 
 	check_count("vexanports", nports, nb);
 	check_count("vexa_port", nport, nb);
 	check_count("vexa_mem", nmem, nb);
 	check_count("vexa_altpin", nalt, nb);
 	check_count("vexa_config", ncfg, nb);
-	check_count("vexavaddr", entries(vexavaddr, 4), nb);
-	check_count("vexachbptr", entries(vexachbptr, 4), nb);
-	check_count("vexasched", entries(vexasched, 4), 2L * vexa_tot_chan);
+	check_count("vexavaddr", entries("vexavaddr", 4), nb);
+	check_count("vexachbptr", entries("vexachbptr", 4), nb);
+	check_count("vexasched", entries("vexasched", 4), 2L * vexa_tot_chan);
 	if (ntype >= 0 && ntype < (long)nb)
 		printf("vexa: note: vexa_brd_type has %ld entries for %u boards\n", ntype, nb);
 
