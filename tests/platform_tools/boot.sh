@@ -33,12 +33,24 @@ phase_nodes() {
     # configuration of the major.
     (cd / && sh /etc/rc2.d/S22vexa)
     check_eq "table unchanged" "$(wc -l </etc/ap/autopush.list)" 1
-    # The download stub and its program.
+    # The nodes of the node files (the download stub's, the multiplexer's
+    # and its clone node), made as the system does at start-up.
     pkgdir /tmp/s Master.vex1:Master System.vex1:System Node.vex1:Node stubDriver.o:Driver.o
     (cd /tmp/s && $BIN/idinstall -a vex1) || bad "installing vex1"
-    local V; V=$(awk '$1 == "vex1" { print $6 }' /etc/conf/cf.d/mdevice)
+    pkgdir /tmp/n Space.nscr:Space.c Master.nscr:Master System.nscr:System Node.nscr:Node nscrDriver.o:Driver.o
+    (cd /tmp/n && $BIN/idinstall -a nscr) || bad "installing nscr"
+    printf 'clone\tnscrm0\tc\tnscr\n' >/etc/conf/node.d/nscrm0
+    local V N C
+    V=$(awk '$1 == "vex1" { print $6 }' /etc/conf/cf.d/mdevice)
+    N=$(awk '$1 == "nscr" { print $6 }' /etc/conf/cf.d/mdevice)
+    C=$(awk '$1 == "clone" { print $6 }' /etc/conf/cf.d/mdevice)
+    run $BIN/idmknod -s
+    check_eq "idmknod" "$st$err" 0
+    check_eq "/dev/vexadl" "$(stat -c '%F %t:%T' /dev/vexadl)" "character special file $(printf '%x:0' "$V")"
+    check_eq "/dev/nscr/3" "$(stat -c '%F %t:%T' /dev/nscr/3)" "character special file $(printf '%x:3' "$N")"
+    check_eq "/dev/nscrm0" "$(stat -c '%F %t:%T' /dev/nscrm0)" "character special file $(printf '%x:%x' "$C" "$N")"
+    check_eq "vexa's nodes untouched" "$(stat -c '%t:%T' /dev/term/a01m)" "$(printf '%x:0' "$M")"
     cp /etc/nurv/vexa/vexadl /etc/vexadl
-    mknod /dev/vexadl c "$V" 0
     run /etc/vexadl /dev/vexadl
     check_eq "vexadl status" "$st" 0
     check_grep "vexadl says what" "would download .*/dev/vexadl" "$out"
