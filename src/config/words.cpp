@@ -4,13 +4,24 @@
 #include <cstdlib>
 #include <cstring>
 
+// Next character of the file; NUL bytes are dropped, so that every word is
+// a C string of all its characters and never empty.
+static int next_char(FILE *fp)
+{
+    int c;
+    do
+        c = getc(fp);
+    while (c == '\0');
+    return c;
+}
+
 int next_word(WordReader *wr, char word[WORD_MAX + 1])
 {
     FILE *fp = wr->fp;
     int c;
 
     do {
-        c = getc(fp);
+        c = next_char(fp);
         if (c == EOF)
             return 0;
         if (c == '\n')
@@ -23,19 +34,19 @@ int next_word(WordReader *wr, char word[WORD_MAX + 1])
         if (n == WORD_MAX) {
             // Overlong run: return what we have, the rest becomes the next
             // word. Like any other word it needs something after it.
-            int w = getc(fp);
+            int w = next_char(fp);
             if (w == EOF)
                 return 0;
             while (is_white(w)) {
                 if (w == '\n')
                     wr->line++;
-                w = getc(fp);
+                w = next_char(fp);
             }
             if (w != EOF)
                 ungetc(w, fp);
             break;
         }
-        c = getc(fp);
+        c = next_char(fp);
         if (c == EOF)
             return 0;  // cut off by the end of the file
         if (is_white(c)) {

@@ -28,6 +28,12 @@ TEST(NextWord, SplitsOnAllWhiteSpace)
     EXPECT_EQ(words_of(" \n\t "), Words{});
 }
 
+TEST(NextWord, NulBytesAreSkipped)
+{
+    EXPECT_EQ(words_of(std::string("a\0b \0 c\n", 8)), (Words{"ab", "c"}));
+    EXPECT_EQ(words_of(std::string("\0\0\n", 3)), Words{});
+}
+
 TEST(NextWord, WordCutOffByEndOfFileIsNotReturned)
 {
     EXPECT_EQ(words_of("one two"), Words{"one"});
