@@ -1,0 +1,116 @@
+// Port ID letters: the pool of free letters and the automatic choice.
+#include <cstdio>
+#include <cstring>
+
+#include "vexainst/dialogue.h"
+
+namespace {
+std::string pool;
+
+bool is_unit(const NODE *n)
+{
+    return n->type == CONC_NODE || n->type == MODULE_NODE;
+}
+
+bool unit_has_id(const NODE *n)
+{
+    return n->type == CONC_NODE ? n->c.has_id : n->m.has_id;
+}
+
+char unit_id(const NODE *n)
+{
+    return n->type == CONC_NODE ? n->c.id : n->m.id;
+}
+} // namespace
+
+bool popen_first_line(const std::string &cmd, std::string &line)
+{
+    line.clear();
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return false;
+    char buf[100];
+    if (fgets(buf, sizeof buf, p)) {
+        size_t l = strlen(buf);
+        if (l && buf[l - 1] == '\n')
+            buf[l - 1] = '\0';
+        line = buf;
+    }
+    pclose(p);
+    return true;
+}
+
+void build_letter_pool(const CommandRunner &runner)
+{
+    pool.clear();
+    for (char c = 'a'; c <= 'z'; c++) {
+        if (c == 'p')
+            continue;
+        char cmd[80];
+        snprintf(cmd, sizeof cmd, "ls /dev/tty%c[0-9][0-9] >/dev/null 2>&1;echo $?", c);
+        std::string answer;
+        if (!runner(cmd, answer)) {
+            fputs("err\n", stderr);
+            continue;
+        }
+        if (answer != "0")
+            pool += c;
+    }
+}
+
+const std::string &letter_pool()
+{
+    return pool;
+}
+
+void set_letter_pool(const std::string &p)
+{
+    pool = p;
+}
+
+int letter_use_count(char letter)
+{
+    int n = 0;
+    for (NODE *u = first_node(); u; u = u->next)
+        if (is_unit(u) && unit_has_id(u) && unit_id(u) == letter)
+            n++;
+    return n;
+}
+
+char next_free_letter()
+{
+    int uses[26] = {};
+    for (NODE *u = first_node(); u; u = u->next) {
+        char id = unit_id(u);
+        if (is_unit(u) && unit_has_id(u) && id >= 'a' && id <= 'z')
+            uses[id - 'a']++;
+    }
+    for (char c : pool)
+        if (uses[c - 'a'] == 0)
+            return c;
+    for (char c : pool)
+        if (uses[c - 'a'] <= 5)
+            return c;
+    return 'a';
+}
+
+bool letter_exhausted(char letter)
+{
+    return letter_use_count(letter) > 6;
+}
+
+int letter_position(char letter)
+{
+    size_t at = pool.find(letter);
+    return at == std::string::npos ? 0 : static_cast<int>(at);
+}
+
+char pool_letter_after(char letter)
+{
+    if (pool.empty())
+        return 'a';
+    size_t at = pool.find(letter);
+    if (at == std::string::npos || at + 1 >= pool.size())
+        return pool[0];
+    return pool[at + 1];
+}

@@ -1,0 +1,442 @@
+// Storing the board screen into the configuration tree; adding and removing
+// boards; configuration status, DIM setting and automatic port IDs.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "support/attribs.h"
+#include "vexainst/dialogue.h"
+#include "vexainst/runstate.h"
+
+namespace {
+struct TypeName {
+    int code;
+    const char *name;
+};
+const TypeName type_names[] = {
+    {KZ_ISA, "Nurv_K/Z_(ISA)"},       {KZ_EISA, "Nurv_K/Z_(EISA)"},     {KZ_MC, "Nurv_K/Z_(MC)"},
+    {VEXZ_ISA, "Nurv_VEX/Z_(ISA)"},   {VEXZ_EISA, "Nurv_VEX/Z_(EISA)"}, {VEXZ_MC, "Nurv_VEX/Z_(MC)"},
+    {VEXZ_PCI, "Nurv_VEX/Z_(PCI)"},   {ZVM_ISA, "Nurv_Zvm_(ISA)"},      {ZVM_EISA, "Nurv_Zvm_(EISA)"},
+    {ZVM_MC, "Nurv_Zvm_(MC)"},        {ZVM_PCI, "Nurv_Zvm_(PCI)"},      {GRID_ISA, "Nurv_Gridlet_(ISA)"},
+    {GRID_EISA, "Nurv_Gridlet_(EISA)"}, {GRID_MC, "Nurv_Gridlet_(MC)"},
+};
+
+const char *const isa_io_list[] = {"0x108", "0x118", "0x128", "0x208", "0x228", "0x308", "0x328"};
+const char *const zvm_io_list[] = {"0x104", "0x114", "0x124", "0x204", "0x224", "0x304", "0x324"};
+
+[[noreturn]] void out_of_memory(const char *msg)
+{
+    fatal_exit(msg, run.progname.c_str());
+}
+
+std::string trimmed(const std::string &s)
+{
+    size_t e = s.find_last_not_of(' ');
+    size_t b = s.find_first_not_of(' ');
+    return e == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+void set_io(NODE *b, const std::string &text)
+{
+    set_text(&b->b.iostr, text.c_str());
+    b->b.ioport = static_cast<int16_t>(strtoul(text.c_str(), nullptr, 0));
+    b->b.has_io = 1;
+}
+
+void set_mem(NODE *b, const std::string &text)
+{
+    set_text(&b->b.memstr, text.c_str());
+    b->b.memaddr = static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 0));
+    b->b.has_mem = 1;
+}
+
+// Removes every line, concentrator and module of the board.
+void clear_members(NODE *b)
+{
+    while (b->next && b->next->type >= LINE_NODE && b->next->type <= MODULE_NODE)
+        remove_subtree(b->next);
+    // Members behind a setting that sits inside the group.
+    for (NODE *n = b->next; n && n->type != BOARD_NODE;) {
+        NODE *next = n->next;
+        if (n->type >= LINE_NODE && n->type <= MODULE_NODE)
+            remove_node(n);
+        n = next;
+    }
+}
+
+NODE *new_line(NODE *b, int speed, const char *msg)
+{
+    NODE *l = add_line(b);
+    if (!l)
+        out_of_memory(msg);
+    set_text(&l->l.cable, "8W/Direct");
+    l->l.has_cable = 1;
+    l->l.speed = static_cast<int8_t>(speed);
+    l->l.has_speed = 1;
+    return l;
+}
+
+NODE *new_conc(NODE *line, int type, int speed, const char *msg)
+{
+    NODE *c = add_conc(line);
+    if (!c)
+        out_of_memory(msg);
+    c->c.conctype = static_cast<int8_t>(type);
+    c->c.has_type = 1;
+    set_text(&c->c.connect, "8W/Direct");
+    c->c.has_connect = 1;
+    c->c.speed = static_cast<int8_t>(speed);
+    c->c.has_speed = 1;
+    c->c.nports = 16;
+    c->c.has_nports = 1;
+    return c;
+}
+
+void give_letter(NODE *u, char id)
+{
+    if (u->type == CONC_NODE) {
+        u->c.id = id;
+        u->c.has_id = 1;
+    } else {
+        u->m.id = id;
+        u->m.has_id = 1;
+    }
+}
+
+NODE *new_ports_module(NODE *b, char id, const char *msg)
+{
+    NODE *m = add_module(b);
+    if (!m)
+        out_of_memory(msg);
+    m->m.modtype = T_PORTS;
+    m->m.has_type = 1;
+    m->m.nports = 16;
+    m->m.has_nports = 1;
+    give_letter(m, id);
+    return m;
+}
+
+// Two lines with one concentrator each, the Basic set-up of a board.
+void make_basic_lines(NODE *b, int type)
+{
+    bool kz = is_kzkind_type(type);
+    int speed = kz ? SPEED_KZ_BASIC : SPEED_VEX_BASIC;
+    for (int i = 0; i < 2; i++) {
+        NODE *l = new_line(b, speed, "Failed to make new LNODE in SaveBrdConf.");
+        NODE *c = new_conc(l, kz ? T_KZ : T_VEX, speed, "Failed to make new CNODE in SaveBrdConf.");
+        give_letter(c, next_free_letter());
+    }
+}
+
+// Zvm board kept as Zvm: the module list follows the page's module count;
+// kept modules stay as they are, new ones are 16-port ports modules with
+// the pool letter after the previous module's.
+void set_module_count(NODE *b, int count)
+{
+    int have = count_children(b, MODULE_NODE);
+    while (have > count && have > 0)
+        remove_subtree(board_module(b, --have));
+    for (; have < count; have++) {
+        NODE *prev = have ? board_module(b, have - 1) : nullptr;
+        char id = prev && prev->m.has_id ? pool_letter_after(prev->m.id) : next_free_letter();
+        new_ports_module(b, id, "Failed to make new MNODE in SaveBrdConf.");
+    }
+}
+
+void store_addresses(NODE *b, int old_t, int new_t, const BoardPage &p)
+{
+    const std::string io = trimmed(p.io), mem = trimmed(p.mem);
+    bool old_known = is_vexa_type(old_t);
+    if (is_eisa_vexa_type(new_t)) {
+        set_io(b, "0x000");
+        if (is_mc_vexa_type(old_t) || !old_known)
+            set_mem(b, "0x000D00000");
+        else if (is_pci_vexa_type(old_t))
+            set_mem(b, "0x000000000");
+        else
+            set_mem(b, mem);
+        return;
+    }
+    if (is_mc_vexa_type(new_t)) {
+        set_io(b, "0x000");
+        set_mem(b, "0x000000000");
+        return;
+    }
+    // ISA or PCI
+    const char *fresh_io = new_t == ZVM_ISA || new_t == ZVM_PCI ? "0x324" : "0x328";
+    if (is_eisa_vexa_type(old_t)) {
+        set_io(b, fresh_io);
+        set_mem(b, is_pci_vexa_type(new_t) ? "0x000000000" : mem);
+    } else if (is_mc_vexa_type(old_t) || !old_known) {
+        set_io(b, new_t == ZVM_ISA ? "0x324" : "0x328");
+        set_mem(b, "0x000D00000");
+    } else if (is_pci_vexa_type(old_t)) {
+        if (new_t == old_t) {
+            set_io(b, "0x0");
+            set_mem(b, "0x000000000");
+        } else {
+            set_io(b, new_t == ZVM_ISA ? "0x324" : "0x328");
+            set_mem(b, "0x000D00000");
+        }
+    } else {  // from ISA
+        bool to_zvm = new_t == ZVM_ISA && old_t != ZVM_ISA;
+        bool from_zvm = old_t == ZVM_ISA && new_t != ZVM_ISA && is_isa_vexa_type(new_t);
+        if (to_zvm)
+            set_io(b, "0x324");
+        else if (from_zvm)
+            set_io(b, "0x328");
+        else
+            set_io(b, io);
+        set_mem(b, mem);
+    }
+}
+
+void store_structure(NODE *b, int old_t, int new_t, const BoardPage &p)
+{
+    bool old_zvm = is_zvm_type(old_t), new_zvm = is_zvm_type(new_t);
+    bool old_conc = is_conc_board_type(old_t);
+    if (new_zvm && old_zvm) {
+        set_module_count(b, atoi(trimmed(p.modules).c_str()));
+    } else if (new_zvm) {
+        clear_members(b);
+        new_ports_module(b, next_free_letter(), "Failed to make new MNODE in SaveBrdConf.");
+        b->b.has_method = 0;
+    } else if (!old_conc) {  // from Zvm, or from a type this screen does not know
+        clear_members(b);
+        set_text(&b->b.method, "Basic");
+        b->b.has_method = 1;
+        set_text(&b->b.status, "No");
+        make_basic_lines(b, new_t);
+    } else {
+        std::string method = trimmed(p.method);
+        if (!method.empty()) {
+            set_text(&b->b.method, method.c_str());
+            b->b.has_method = 1;
+        }
+        bool to_vex = is_vexz_type(new_t) && is_kzkind_type(old_t);
+        bool to_kz = is_kzkind_type(new_t) && is_vexz_type(old_t);
+        for (NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
+            if (n->type == LINE_NODE && (to_vex || to_kz)) {
+                // A K/Z line cannot run at a VEX/Z speed: back to 1.2M.
+                n->l.speed = to_vex ? SPEED_VEX_BASIC : SPEED_KZ_BASIC;
+                n->l.has_speed = 1;
+            } else if (n->type == CONC_NODE && (to_vex || to_kz)) {
+                n->c.conctype = to_vex ? T_VEX : T_KZ;
+                n->c.has_type = 1;
+                n->c.speed = to_vex ? SPEED_VEX_BASIC : SPEED_KZ_BASIC;
+                n->c.has_speed = 1;
+            }
+        }
+    }
+    recount_board(b);
+}
+
+NODE *last_board()
+{
+    NODE *last = nullptr;
+    for (NODE *n = first_node(); n; n = n->next)
+        if (n->type == BOARD_NODE)
+            last = n;
+    return last;
+}
+
+bool io_in_use(const char *text)
+{
+    for (NODE *n = first_node(); n; n = n->next)
+        if (n->type == BOARD_NODE && n->b.iostr && strtoul(n->b.iostr, nullptr, 0) == strtoul(text, nullptr, 0))
+            return true;
+    return false;
+}
+
+// Walks the units from `from` up to `to` (exclusive), giving pool letters
+// in order from the first.
+void assign_range(NODE *from, NODE *to)
+{
+    const std::string &pool = letter_pool();
+    size_t pos = 0;
+    for (NODE *n = from; n && n != to; n = n->next) {
+        if (n->type != CONC_NODE && n->type != MODULE_NODE)
+            continue;
+        give_letter(n, pool.empty() ? 'a' : pool[pos]);
+        if (!pool.empty())
+            pos = (pos + 1) % pool.size();
+    }
+}
+} // namespace
+
+int board_type_code(const char *text)
+{
+    if (!text)
+        return 0;
+    std::string t(text);
+    t.resize(t.find_last_not_of(' ') == std::string::npos ? 0 : t.find_last_not_of(' ') + 1);
+    for (const TypeName &tn : type_names)
+        if (t == tn.name)
+            return tn.code;
+    return 0;
+}
+
+const char *board_type_name(int code)
+{
+    for (const TypeName &tn : type_names)
+        if (tn.code == code)
+            return tn.name;
+    return nullptr;
+}
+
+void SaveBrdConf(const BoardScreenValues &v)
+{
+    run.board_count = v.count;
+    int i = 0;
+    for (NODE *b = first_node(); b && i < v.count && i < static_cast<int>(v.pages.size()); b = b->next) {
+        if (b->type != BOARD_NODE)
+            continue;
+        const BoardPage &p = v.pages[i++];
+        int new_t = board_type_code(p.type.c_str());
+        int old_t = b->b.brdtype;
+        // A text this screen does not know leaves the board as it is.
+        if (new_t == 0)
+            continue;
+        b->b.brdtype = static_cast<int8_t>(new_t);
+        b->b.has_type = 1;
+        store_addresses(b, old_t, new_t, p);
+        store_structure(b, old_t, new_t, p);
+    }
+}
+
+int Add_Nodes(int count)
+{
+    NODE *last = last_board();
+    int type = last ? int(last->b.brdtype) : int(KZ_ISA);
+    if (!is_vexa_type(type))
+        type = KZ_ISA;
+    std::string mem = last && last->b.memstr ? last->b.memstr : "0x000D0000";
+    // In front of the first tty name setting; without one, behind the last
+    // board's group (or at the start of an empty tree).
+    NODE *pos = nullptr;
+    NODE *tty = first_of_kind(TTYNAME_NODE);
+    if (tty)
+        pos = prev_node(tty);
+    else
+        pos = last ? group_last(last) : &head_node;
+
+    const char *const *list = type == ZVM_ISA || type == ZVM_EISA ? zvm_io_list : isa_io_list;
+    int added = 0;
+    for (int k = 0; k < count; k++) {
+        NODE *b = make_node(BOARD_NODE);
+        if (!b)
+            out_of_memory("addnode - Out of Memory in Add_Nodes");
+        b->b.brdtype = static_cast<int8_t>(type);
+        b->b.has_type = 1;
+        if (is_mc_vexa_type(type)) {
+            set_io(b, "0x000");
+            set_mem(b, "0x00000000");
+        } else {
+            const char *io = nullptr;
+            for (int j = 0; j < 7 && !io; j++)
+                if (!io_in_use(list[j]))
+                    io = list[j];
+            set_io(b, io ? io : list[k % 7]);
+            set_mem(b, mem);
+        }
+        set_text(&b->b.dimmod, last && last->b.dimmod ? last->b.dimmod : "No");
+        insert_after(pos, b);
+        bool zvm_modules = type == ZVM_ISA || type == ZVM_EISA || type == ZVM_MC;
+        if (!zvm_modules) {
+            set_text(&b->b.method, "Basic");
+            b->b.has_method = 1;
+            set_text(&b->b.status, "No");
+        }
+        if (is_zvm_type(type)) {
+            NODE *m = add_module(b);
+            if (!m)
+                out_of_memory("Add_Nodes - Out of Memory in Add_Nodes");
+            m->m.modtype = T_PORTS;
+            m->m.has_type = 1;
+            m->m.nports = 16;
+            m->m.has_nports = 1;
+            give_letter(m, next_free_letter());
+        } else {
+            // Lines at 1.2M; the concentrators get the line's speed and 16
+            // ports so that the file reads back before the board's own
+            // screens have been visited.
+            for (int i = 0; i < 2; i++) {
+                NODE *l = add_line(b);
+                if (!l)
+                    out_of_memory("addnode - Out of Memory in Add_Nodes");
+                set_text(&l->l.cable, "8W/Direct");
+                l->l.has_cable = 1;
+                l->l.speed = SPEED_KZ_BASIC;
+                l->l.has_speed = 1;
+                NODE *c = add_conc(l);
+                if (!c)
+                    out_of_memory("addnode - Out of Memory in Add_Nodes");
+                c->c.conctype = static_cast<int8_t>(is_vexz_type(type) ? int(T_VEX) : int(T_KZ));
+                c->c.has_type = 1;
+                set_text(&c->c.connect, "8W/Direct");
+                c->c.has_connect = 1;
+                c->c.speed = SPEED_KZ_BASIC;
+                c->c.has_speed = 1;
+                c->c.nports = 16;
+                c->c.has_nports = 1;
+            }
+        }
+        recount_board(b);
+        pos = group_last(b);
+        added++;
+    }
+    run.board_count = count_boards();
+    return added;
+}
+
+void RemoveBoards(int keep)
+{
+    NODE *b;
+    while ((b = find_board(keep)) != nullptr)
+        remove_subtree(b);
+    run.board_count = count_boards();
+}
+
+void MarkConfigured(int board)
+{
+    if (NODE *b = find_board(board))
+        set_text(&b->b.status, "Yes");
+}
+
+int UnconfiguredCount()
+{
+    int n = 0;
+    for (NODE *b = first_node(); b; b = b->next)
+        if (b->type == BOARD_NODE && !(b->b.status && strcmp(b->b.status, "Yes") == 0))
+            n++;
+    return n;
+}
+
+void SetDimSetting(const char *text)
+{
+    std::string t = trimmed(text ? text : "");
+    for (NODE *b = first_node(); b; b = b->next)
+        if (b->type == BOARD_NODE)
+            set_text(&b->b.dimmod, t.c_str());
+}
+
+int DimCount()
+{
+    int n = 0;
+    for (NODE *b = first_node(); b; b = b->next)
+        if (b->type == BOARD_NODE && b->b.dimmod && strcmp(b->b.dimmod, "Yes") == 0)
+            n++;
+    return n;
+}
+
+void AssignIdsAll()
+{
+    assign_range(first_node(), nullptr);
+}
+
+void AssignIdsBoard(int board)
+{
+    NODE *b = find_board(board);
+    if (b)
+        assign_range(b->next, next_of_kind(b, BOARD_NODE));
+}
