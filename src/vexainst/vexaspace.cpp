@@ -1,0 +1,282 @@
+// The driver's Space.c: the tables the vexa driver takes its whole board
+// configuration from.
+#include <cstring>
+
+#include "config/vexa.h"
+#include "vexainst/vexabuild.h"
+
+namespace {
+
+struct TypeFlag {
+    const char *name;
+    int value;
+};
+
+const TypeFlag type_flags[] = {
+    {"SUBTYPE", 0007},   {"T_PCZJ", 0000},   {"T_PCZM", 0001},   {"T_PCZV", 0002},
+    {"T_PCZK", 0003},    {"T_WV", 0004},     {"T_WV_PLUS", 0005}, {"FAMILY", 0070},
+    {"T_COMZJ", 0000},   {"T_PCZZ", 0010},   {"T_KZ", 0020},     {"T_VEX", 0030},
+    {"T_PCLITE", 0040},  {"T_WVZZ", 0050},   {"T_CRZZ", 0060},   {"BUSTYPE", 0700},
+    {"T_ISABUS", 0000},  {"T_MCBUS", 0100},  {"T_EISABUS", 0200}, {"T_PCIBUS", 0400},
+};
+
+// PCI boards of the sibling families have no I/O port or memory window.
+bool is_portless_pci(int t)
+{
+    return t == 43 || t == 44 || t == 112 || t == 113;
+}
+
+bool is_wavx(int t)
+{
+    return t >= WAVX_FIRST && t <= WAVX_LAST;
+}
+
+bool is_corv(int t)
+{
+    return t >= CORV_FIRST && t <= CORV_LAST;
+}
+
+bool is_pczk(int t)
+{
+    return t >= PCZK_FIRST && t <= PCZK_LAST;
+}
+
+// Ports of a board: its units' for the multi-board family, its own otherwise.
+int board_ports(const NODE *b)
+{
+    if (!is_vexa_type(b->b.brdtype))
+        return b->b.nports;
+    int sum = 0;
+    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
+        if (n->type == CONC_NODE)
+            sum += n->c.nports;
+        else if (n->type == MODULE_NODE)
+            sum += n->m.nports;
+    }
+    return sum;
+}
+
+const char *brd_type_text(int t)
+{
+    switch (t) {
+    case 11: return "T_KZ|T_ISABUS, ";
+    case 12: return "T_KZ|T_EISABUS, ";
+    case 13: return "T_KZ|T_MCBUS, ";
+    case 14: return "T_VEX|T_ISABUS, ";
+    case 15: return "T_VEX|T_EISABUS, ";
+    case 16: return "T_VEX|T_MCBUS, ";
+    case 20: return "T_VEX|T_PCIBUS, ";
+    case 17: return "T_PCLITE|T_ISABUS, ";
+    case 18: return "T_PCLITE|T_EISABUS, ";
+    case 19: return "T_PCLITE|T_MCBUS, ";
+    case 21: return "T_PCLITE|T_PCIBUS, ";
+    case 22: return "T_KZ|T_WV|T_ISABUS, ";
+    case 23: return "T_KZ|T_WV|T_EISABUS, ";
+    case 24: return "T_KZ|T_WV|T_MCBUS, ";
+    case 41:
+    case 42: return "T_PCZK|T_PCLITE|T_ISABUS, ";
+    case 43:
+    case 44: return "T_PCZK|T_PCLITE|T_PCIBUS, ";
+    case 45:
+    case 46: return "T_WVZZ|T_WV|T_ISABUS, ";
+    case 112:
+    case 113: return "T_CRZZ|T_PCIBUS, ";
+    // The driver reads this table by board index like all the others, so
+    // the Corvane ISA, EISA and MC boards need their entry too.
+    case 106:
+    case 107:
+    case 108:
+    case 109: return "T_CRZZ|T_ISABUS, ";
+    case 110:
+    case 111: return "T_CRZZ|T_EISABUS, ";
+    case 114:
+    case 115:
+    case 116:
+    case 117: return "T_CRZZ|T_MCBUS, ";
+    default:
+        if (t >= 47 && t <= 58)
+            return "T_WVZZ|T_WV_PLUS|T_ISABUS, ";
+        if (t >= 59 && t <= 62)
+            return "T_WVZZ|T_WV_PLUS|T_MCBUS, ";
+        return "";
+    }
+}
+
+// One board's configuration bytes: lines, and on each line its
+// concentrators with the modules chained behind them.
+void write_board_config(FILE *fp, const NODE *b)
+{
+    int line_speed = 0;
+    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
+        if (n->type == LINE_NODE) {
+            line_speed = n->l.speed;
+            fprintf(fp, "\t00, %d,\n", n->l.speed);
+            continue;
+        }
+        if (n->type != CONC_NODE)
+            continue;
+        const NODE *after = n->next;
+        const int own_speed = n->c.speed;
+        bool chained = after && after->type == MODULE_NODE;
+        if (chained) {
+            fprintf(fp, "\t\t0x80 + %d, ", n->c.nports);
+            const NODE *m = after;
+            while (m->next && m->next->type == MODULE_NODE) {
+                fprintf(fp, "0x80 + %d, ", m->m.nports);
+                m = m->next;
+            }
+            fprintf(fp, "%d,", m->m.nports);
+            after = m->next;
+            n = m;  // the chain is written
+        } else {
+            fprintf(fp, "\t\t%d, ", n->c.nports);
+        }
+        // A concentrator followed by another one gets its own speed.
+        if (!chained && after && after->type == CONC_NODE)
+            fprintf(fp, "%d,\n", own_speed);
+        else
+            fprintf(fp, "%d,\n", line_speed);
+    }
+}
+
+} // namespace
+
+int family_altpin(const char *key)
+{
+    bool pczk = strcmp(key, "PCZK") == 0;
+    bool raised = false;
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type == BOARD_NODE) {
+            int t = n->b.brdtype;
+            if (pczk ? is_pczk(t) : is_vexa_type(t))
+                raised = true;
+        } else if (raised && n->type == ALTPIN_NODE) {
+            return n->s.value;
+        }
+    }
+    return 0;
+}
+
+int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
+{
+    int bdsize = size_bdsize();
+    (void)size_ttysz();
+    int chsize = size_chsize();
+    (void)size_bssize();
+    (void)size_untsiz();
+    int vpixsz = size_vpixsz();
+    int fwsize = size_fwsize();
+    if (bdsize == 0)
+        bdsize = 128;
+    if (chsize == 0)
+        chsize = 204;
+    if (vpixsz == 0)
+        vpixsz = 28;
+    if (fwsize == 0)
+        fwsize = 12;
+
+    const int boards = count_boards();
+    const int total = count_ports();
+
+    fprintf(fp, "#include <sys/nvnscr.h>\n\n");
+    for (const TypeFlag &f : type_flags)
+        fprintf(fp, "#define %-16s%04o\n", f.name, f.value);
+    fprintf(fp, "\n");
+
+    fprintf(fp, "unsigned\tint\tvexancrd = %d;\n", boards);
+    fprintf(fp, "unsigned\tint\tvexa_tot_chan = %d;\n", total);
+    fprintf(fp, "unsigned\tint\tvexavaddr[%d] = {0};\n", boards);
+    fprintf(fp, "unsigned\tint\tvexachbptr[%d] = {0};\n", boards);
+    fprintf(fp, "unsigned\tint\tvexasched[%d] = {0};\n", 2 * total);
+    fprintf(fp, "unsigned\tint\tvexa_fw_tunable[%d] = {0};\n", (fwsize * total + 3) / 4);
+    fprintf(fp, "unsigned\tint\tvexabrd[%d] = {0};\n", (bdsize * total + 3) / 4);
+    fprintf(fp, "unsigned\tint\tvexavpix[%d] = {0};\n", (vpixsz * total + 3) / 4);
+    fprintf(fp, "unsigned\tint\tvexachan[%d] = {0};\n", (chsize * total + 3) / 4);
+
+    // Ports per board; the last multi-board entry is written by the closing.
+    fprintf(fp, "unsigned\tint\tvexanports[] = { ");
+    const NODE *last = nullptr;
+    for (const NODE *n = first_node(); n; n = n->next)
+        if (n->type == BOARD_NODE)
+            last = n;
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type != BOARD_NODE)
+            continue;
+        int t = n->b.brdtype;
+        if (n == last && is_vexa_type(t))
+            break;
+        if (is_vexa_type(t) || is_other_family_type(t))
+            fprintf(fp, "%d, ", board_ports(n));
+    }
+    if (last && is_vexa_type(last->b.brdtype))
+        fprintf(fp, "%d };\n", board_ports(last));
+    else
+        fprintf(fp, " };\n");
+
+    fprintf(fp, "unsigned\tint\tvexa_port[] = { ");
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type != BOARD_NODE)
+            continue;
+        // A board without an I/O text (a MicroChannel Wavelet) has no port.
+        if (is_portless_pci(n->b.brdtype) || !n->b.iostr || !n->b.iostr[0])
+            fprintf(fp, "0x0, ");
+        else
+            fprintf(fp, "%s, ", n->b.iostr);
+    }
+    fprintf(fp, "};\n");
+
+    fprintf(fp, "unsigned\tint\tvexa_mem[] = { ");
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type != BOARD_NODE)
+            continue;
+        if (is_portless_pci(n->b.brdtype))
+            fprintf(fp, "0x0, ");
+        else
+            fprintf(fp, "0x%x, ", n->b.memaddr);
+    }
+    fprintf(fp, "}; \n");
+
+    fprintf(fp, "unsigned\tint\tvexa_altpin[] = { ");
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type != BOARD_NODE)
+            continue;
+        int t = n->b.brdtype;
+        if ((t >= GRID_ISA && t <= GRID_MC) || is_wavx(t) || is_corv(t))
+            fprintf(fp, "0, ");
+        else
+            fprintf(fp, "%d, ", family_altpin(is_pczk(t) ? "PCZK" : "VEXA"));
+    }
+    fprintf(fp, " }; \n");
+
+    int arrays = 0;
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if (n->type != BOARD_NODE)
+            continue;
+        if (arrays)
+            fprintf(fp, "\t0xff\n};\n");
+        arrays++;
+        fprintf(fp, "unsigned\tchar\tvexa%d_config[] = { \n", arrays);
+        write_board_config(fp, n);
+    }
+    if (arrays)
+        fprintf(fp, "\t0xff\n};\n");
+
+    fprintf(fp, "unsigned char *vexa_config[] = { \n\t");
+    for (int i = 1; i <= arrays; i++)
+        fprintf(fp, "vexa%d_config, ", i);
+    fprintf(fp, "\n};\n");
+
+    fprintf(fp, "unsigned\tshort\tvexa_brd_type[] = {\n\t");
+    for (const NODE *n = first_node(); n; n = n->next)
+        if (n->type == BOARD_NODE)
+            fputs(brd_type_text(n->b.brdtype), fp);
+    fprintf(fp, "\n}; \n");
+
+    if (ncrm_kernel)
+        fprintf(fp, "int vexav86setint() { return(-1); }\n");
+    else if (!release_mp)
+        fprintf(fp, "int vexav86setint() { return(v86setint()); }\n");
+
+    fprintf(fp, "\nNSCR_VEXA \n\n");
+    return 0;
+}
