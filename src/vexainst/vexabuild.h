@@ -1,0 +1,95 @@
+// The vexa driver package: generators for its files, and the installation
+// steps that write them to /tmp and hand them to the kernel tools.
+//
+// Every generated file is a function writing to an open stream, so that the
+// exact bytes can be checked without a terminal or an emulated root. The
+// generators read the configuration tree (config/vexa.h) and take what they
+// learn about the running system as arguments.
+#pragma once
+#include <cstdio>
+#include <string>
+
+// ------------------------------------------------------------ space file
+// Writes the driver's Space.c for the whole tree: sizing arrays, the board
+// tables, one configuration byte array per board, the VP/ix hook and the
+// screen-multiplexer trailer. `ncrm_kernel`: /stand/unix.ncrm exists;
+// `release_mp`: "uname -r" says 4.2MP. Fetches the sizing values first
+// (which may append setting nodes to the tree). Returns 0.
+int Generate(FILE *fp, bool ncrm_kernel, bool release_mp);
+// The altpin value that applies to boards of the family keyed "VEXA" (the
+// multi-board types 11-24) or "PCZK" (41-44); 0 when there is none.
+int family_altpin(const char *key);
+
+// ------------------------------------------------------------- node list
+// Writes the device-node list (name and minor number per line) for every
+// board of the tree. Returns 0.
+int write_node_list(FILE *fp);
+
+// ------------------------------------------------------- package files
+// Kernel package description. `nscr_depend`: the multiplexer is installed
+// or chosen (4.2MP form only); `total_channels`: count_ports().
+void write_master(FILE *fp, bool release_mp, bool nscr_depend, int total_channels);
+void write_system(FILE *fp, bool release_mp);
+// Where the system keeps its device table, which the boot script reads for
+// the driver's major number.
+enum class MdeviceForm { File, Directory, None };
+MdeviceForm find_mdevice_form();
+// Boot script /etc/rc2.d/S22vexa: device nodes and the ldterm autopush.
+void write_rc(FILE *fp, MdeviceForm form);
+// Shutdown script /etc/rc0.d/K20vexa: marks a rebuilt kernel.
+void write_k20(FILE *fp);
+// Port quick-setup form: copies IN to OUT with every line whose first word
+// begins with "valid" commented out (its first six words kept).
+void rewrite_form_add(FILE *in, FILE *out);
+// "%x"-style I/O range figure System gets for a pczk or wavx board's I/O
+// text ("0x324" -> "324"); "0" when the text holds no number.
+std::string io_text_figure(const char *iostr);
+
+// --------------------------------------------------------- download stub
+// /etc/rc2.d/S21vex1; `firmware`: some board's DIM-module setting is "Yes".
+void write_stub_rc(FILE *fp, bool firmware);
+void write_stub_master(FILE *fp);
+void write_stub_system(FILE *fp);
+// Whether any board of the tree has the DIM-module setting "Yes".
+bool any_dim_module();
+// Copies the download program, writes its boot script and installs the
+// one-minor stub driver vex1. Part of Install.
+void InstallStub();
+
+// ----------------------------------------------------- screen multiplexer
+constexpr const char *NSCR_SIZ_FILE = "/etc/nurv/nscr/nscr.siz";
+constexpr const char *NSCR_INSTALL_FILE = "/etc/nurv/nscr/nscrinstall";
+constexpr const char *NSCR_COUNT_FILE = "/etc/nurv/nscr/nscrno";
+// Set by the options screen: install the multiplexer, and with how many
+// devices. The package build reads the first for the Master dependency.
+extern bool nscr_install_chosen;
+extern int nscr_device_count;
+// Per-device structure size (PSDEVSZ) last read by read_nscr_sizes.
+extern int nscr_psdevsz;
+// PSDEVSZ of a sizing file: the number from the first figure of a line that
+// begins with "PSDEVSZ" (base detected); the last such line counts, 0 when
+// there is none.
+int read_nscr_siz_stream(FILE *fp);
+// Reads the sizing file into nscr_psdevsz; a missing file ends the program
+// with status 1.
+int read_nscr_sizes(const char *path = NSCR_SIZ_FILE);
+void write_nscr_space(FILE *fp, int psdevsz, int devices);
+void write_nscr_master(FILE *fp, bool release_mp, int devices);
+void write_nscr_system(FILE *fp, bool release_mp, int devices);
+void write_nscr_node(FILE *fp, int devices);
+// Installs the multiplexer with nscr_device_count devices: 0 when it was
+// installed or left out for want of the clone driver, 1 when idinstall
+// failed (the log has been offered for review).
+int InstallNscr();
+
+// ------------------------------------------------------------- shared
+// "uname -r" prints 4.2MP.
+bool release_is_mp();
+// Runs a fixed command line with its output kept off the screen.
+int run_command(const char *cmd);
+// Opens a file the build writes (in /tmp: created anew, never through a
+// link planted there); an open failure is reported with perror.
+FILE *open_build_file(const char *path, bool in_tmp);
+// Makes a /tmp path a fresh, empty file of ours before a command writes to
+// it (cp, a shell redirection); false, reported, when that cannot be done.
+bool fresh_tmp_file(const char *path);
