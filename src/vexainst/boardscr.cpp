@@ -89,6 +89,13 @@ std::vector<FIELD *> fields;  // nullptr-terminated while a form exists
 std::vector<Info> infos;
 int pages = 0;
 bool type_changed = false;
+std::string built_count;  // the count field's text when the form was built
+
+// A count in a one-character field; more than nine boards show as "*".
+std::string count_text(int n)
+{
+    return n <= 9 ? std::to_string(n) : "*";
+}
 
 const Info &info_of(const FIELD *f)
 {
@@ -199,9 +206,9 @@ void build_page(int page, NODE *b, bool dim)
     std::string type_text = name ? name : (t ? keyword_name(t) : "");
 
     add_label(page, 0, 3, 39, "Total number of boards to be installed:", page > 0, label);
-    add_value(page, 0, 44, 1, std::to_string(pages), K_COUNT, count_list);
+    add_value(page, 0, 44, 1, count_text(pages), K_COUNT, count_list);
     add_label(page, 3, 24, 14, "Current Board:", false, label);
-    FIELD *cur = add_value(page, 3, 40, 1, std::to_string(page + 1), K_BOARD, board_lists[pages > 7 ? 7 : pages]);
+    FIELD *cur = add_value(page, 3, 40, 1, count_text(page + 1), K_BOARD, board_lists[pages > 7 ? 7 : pages]);
     if (pages == 1) {
         field_opts_off(cur, O_VISIBLE | O_ACTIVE);
         field_opts_off(fields[fields.size() - 2], O_VISIBLE);
@@ -281,6 +288,7 @@ void rebuild(int page, int kind)
         run.auto_ids = false;
     pages = count_boards();
     run.board_count = pages;
+    built_count = count_text(pages);
     bool dim = dim_offered();
     int i = 0;
     for (NODE *b = first_node(); b; b = b->next)
@@ -355,7 +363,7 @@ void apply_count(FIELD *f, bool assign_ids)
     int page = current_page();
     int want = atoi(text_of(f).c_str());
     int have = pages;
-    if (want <= 0 || want == have)
+    if (text_of(f) == built_count || want <= 0 || want == have)
         return;
     if (want > have) {
         // The pages' own edits go into the tree before the rebuild.
@@ -545,9 +553,11 @@ void key_next_board()
     }
     field_check();
     store();
-    // Rebuilt rather than moved: the form would refuse to leave a field
-    // whose text is not one of its choices.
-    rebuild((current_page() + 1) % pages, K_BOARD);
+    // The form refuses to leave a field whose text is none of its choices;
+    // F3 goes on regardless, through a rebuild.
+    int next = (current_page() + 1) % pages;
+    if (!go_to(next, K_BOARD))
+        rebuild(next, K_BOARD);
     show_legend(board_legend());
 }
 
@@ -651,7 +661,8 @@ void hide_board_screen()
 BoardScreenValues board_screen_values()
 {
     BoardScreenValues v;
-    v.count = atoi(text_of(field_at(current_page(), K_COUNT)).c_str());
+    std::string count = text_of(field_at(current_page(), K_COUNT));
+    v.count = count == built_count ? pages : atoi(count.c_str());
     for (int p = 0; p < pages; p++) {
         BoardPage bp;
         bp.type = text_of(field_at(p, K_TYPE));
