@@ -1,0 +1,313 @@
+// Whole vexainst runs in the emulated root: the driver is regenerated from
+// the stored configuration files, installed, built into the kernel, and the
+// built kernel and the boot script are asked what they took in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "screen_harness.h"
+
+using namespace screentest;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string sample(const std::string &name)
+{
+    std::ifstream in(std::string(SAMPLES_DIR) + "/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool has_line(const std::string &text, const std::string &line)
+{
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        if (l == line)
+            return true;
+    return false;
+}
+
+class BuildRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!is_root())
+            GTEST_SKIP() << "runs vexainst in an emulated root (needs root)";
+    }
+
+    static void seed(const std::string &state, const std::vector<std::string> &families)
+    {
+        for (const std::string &f : families) {
+            std::string upper = f;
+            for (char &c : upper)
+                c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+            write_upper(state, "/etc/nurv/vexa/" + upper, "TRUE\n");
+            write_upper(state, "/etc/nurv/vexa/" + f + "conf", sample(f + "conf"));
+        }
+    }
+
+    // Answers the rebuild question (and the relink's own) with yes and lets
+    // the run end.
+    static void rebuild_and_finish(Session &s)
+    {
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("y");
+        ASSERT_TRUE(s.wait_text("Do you really want to rebuild the kernel now (y/n)? ", 10000)) << s.text();
+        s.type("y");
+        ASSERT_TRUE(s.wait_text("Press any key to continue: ", 120000)) << s.text();
+        s.type(" ");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+    }
+
+    static std::string major_of(const std::string &state, const char *driver)
+    {
+        std::string out;
+        std::string cmd = std::string("awk '$1 == \"") + driver + "\" { print $6 }' /etc/conf/cf.d/mdevice";
+        run_in_root(state, {"/bin/sh", "-c", cmd}, &out);
+        while (!out.empty() && out.back() == '\n')
+            out.pop_back();
+        return out;
+    }
+};
+
+// Checks every node of /etc/.vexa.nodes: groups of two terminal nodes
+// under /dev/term and two printer nodes under /dev, major of the driver.
+const char *const NODE_CHECK =
+    "M=$(awk '$1 == \"vexa\" { print $6 }' /etc/conf/cf.d/mdevice)\n"
+    "n=0 bad=0\n"
+    "while read name minor; do\n"
+    "  if [ $((n % 4)) -lt 2 ]; then d=/dev/term; else d=/dev; fi\n"
+    "  n=$((n + 1))\n"
+    "  want=$(printf '%x:%x' $M $minor)\n"
+    "  got=$(stat -c '%t:%T' $d/$name 2>/dev/null)\n"
+    "  if [ ! -c $d/$name ] || [ \"$got\" != \"$want\" ]; then bad=$((bad + 1)); echo \"bad $d/$name $got $want\"; fi\n"
+    "done </etc/.vexa.nodes\n"
+    "echo \"nodes $n bad $bad\"\n";
+
+TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
+{
+    Options o;
+    o.state_dir = fresh_state("build-regen");
+    o.release = "4.2";
+    seed(o.state_dir, {"vexa", "pczk"});
+    Session s(o, {VEXAINST});
+    rebuild_and_finish(s);
+
+    std::string report;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
+    std::string M = major_of(o.state_dir, "vexa");
+    ASSERT_FALSE(M.empty());
+    for (const char *want : {
+             "vexa: boards 5 channels 145",
+             "vexa: sizes sched 290 fw 435 brd 4640 vpix 1015 chan 7395 vaddr 5 chbptr 5",
+             "vexa: nscreen devices 0",
+             "vexa: v86 hook yes",
+             "vexa: board 1 type T_KZ|T_ISABUS ports 56 io 0x328 mem 0xd0000 altpin 0",
+             "vexa: board 1 line 1 speed 14",
+             "vexa: board 1 line 1 conc 1 ports 16 speed 14",
+             "vexa: board 1 line 1 conc 2 ports 16 speed 14",
+             "vexa: board 1 line 2 speed 22",
+             "vexa: board 1 line 2 conc 1 ports 16 speed 10",
+             "vexa: board 1 line 2 conc 2 ports 8 speed 22",
+             "vexa: board 2 type T_PCLITE|T_ISABUS ports 33 io 0x324 mem 0xd4000 altpin 0",
+             "vexa: board 2 no lines",
+             "vexa: board 3 type T_VEX|T_PCIBUS ports 44 io 0x0 mem 0x0 altpin 0",
+             "vexa: board 3 line 1 conc 1 ports 16 speed 74 modules 16,4",
+             "vexa: board 3 line 2 conc 1 ports 8 speed 69",
+             "vexa: board 4 type T_PCLITE|T_PCZK|T_ISABUS ports 8 io 0x104 mem 0xe0000 altpin 0",
+             "vexa: board 5 type T_PCLITE|T_PCZK|T_PCIBUS ports 4 io 0x0 mem 0x0 altpin 0",
+             "vexa: consistent",
+         })
+        EXPECT_TRUE(has_line(report, want)) << want << "\n" << report;
+    EXPECT_TRUE(has_line(report, "vexa: major " + M)) << report;
+
+    // The package as installed, and the files around it.
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/sdevice.d/vexa").value_or(""),
+              "vexa\tY\t56\t0\t0\t0\t328\t32b\t00000\t00000\n"
+              "vexa\tY\t33\t0\t0\t0\t324\t327\t00000\t00000\n"
+              "vexa\tY\t44\t0\t0\t0\t0\t0\t00000\t00000\n"
+              "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000\n"
+              "vexa\tY\t4\t0\t0\t0\t0\t0\t00000\t00000\n");
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or(""),
+              "BEGIN:\tvexa installation.\n\n"
+              "\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n"
+              "\tCreating Space.c file...\n"
+              "\tCreating Rc file...\n\n"
+              "\tFinished Rc file...\n\n"
+              "\tCreating Master and System files...\n");
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/tunable").value_or(""), "290\n");
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/sdevice.d/vex1").value_or(""),
+              "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n");
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/vexadl"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/rc0.d/K20vexa"));
+    EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "0\n");
+    // A run without -e keeps vexaconf as it was.
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/vexa/vexaconf.bak"));
+
+    // The boot script makes the listed nodes with the driver's major.
+    std::string out;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/bin/sh", "-c", "cd / && sh /etc/rc2.d/S22vexa"}, &out), 0) << out;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/bin/sh", "-c", NODE_CHECK}, &out), 0);
+    EXPECT_TRUE(has_line(out, "nodes 580 bad 0")) << out;
+    // Some nodes worked out by hand: board 2's third module g starts at port
+    // 25 of the board, the 4k (PCI) is the fifth board.
+    std::string stat;
+    run_in_root(o.state_dir,
+                {"/bin/sh", "-c",
+                 "stat -c '%n %t:%T' /dev/term/a01m /dev/term/g01m /dev/prg09s /dev/term/r1A /dev/prr1a "
+                 "/dev/term/r2d"},
+                &stat);
+    char want[512];
+    int m = std::stoi(M);
+    snprintf(want, sizeof want,
+             "/dev/term/a01m %x:0\n/dev/term/g01m %x:460\n/dev/prg09s %x:483\n/dev/term/r1A %x:c00\n"
+             "/dev/prr1a %x:c03\n/dev/term/r2d %x:100d\n",
+             m, m, m, m, m, m);
+    EXPECT_EQ(stat, want);
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/ap/vexapushlist").value_or(""), M + "\t-1\t0\tldterm\n");
+}
+
+TEST_F(BuildRun, SevenBoardsOfThreeFamiliesOnTheMultiprocessorRelease)
+{
+    Options o;
+    o.state_dir = fresh_state("build-mp");
+    o.release = "4.2MP";
+    seed(o.state_dir, {"vexa", "corv", "wavx"});
+    Session s(o, {VEXAINST});
+    rebuild_and_finish(s);
+
+    std::string report;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
+    for (const char *want : {
+             "vexa: boards 7 channels 181",
+             "vexa: v86 hook no",
+             "vexa: board 4 type T_CRZZ|T_ISABUS ports 16 io 0x300 mem 0xd0000 altpin 0",
+             "vexa: board 5 type T_CRZZ|T_PCIBUS ports 8 io 0x0 mem 0x0 altpin 0",
+             "vexa: board 6 type T_WVZZ|T_WV_PLUS|T_ISABUS ports 16 io 0x200 mem 0xd8000 altpin 0",
+             "vexa: board 7 type T_WVZZ|T_WV_PLUS|T_MCBUS ports 8 io 0x0 mem 0xc8000 altpin 0",
+             "vexa: consistent",
+         })
+        EXPECT_TRUE(has_line(report, want)) << want << "\n" << report;
+    EXPECT_EQ(report.find("note:"), std::string::npos) << report;
+    // The new Master form, as the device table took it in.
+    std::string mdev = read_upper(o.state_dir, "/etc/conf/cf.d/mdevice").value_or("");
+    EXPECT_NE(mdev.find("\nvexa\t-\thcS\tvexa\t0\t" + major_of(o.state_dir, "vexa") + "\t0\t0\t-1\n"),
+              std::string::npos) << mdev;
+    std::string sys = read_upper(o.state_dir, "/etc/conf/sdevice.d/vexa").value_or("");
+    EXPECT_EQ(sys.substr(0, 11), "$version 2\n");
+    EXPECT_NE(sys.find("vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000\t-1\n"), std::string::npos) << sys;
+}
+
+TEST_F(BuildRun, WindowProgressLinesAndTheRebuildQuestion)
+{
+    for (bool quiet : {false, true}) {
+        Options o;
+        o.state_dir = fresh_state(quiet ? "build-window-q" : "build-window");
+        seed(o.state_dir, {"vexa"});
+        std::vector<std::string> argv = {VEXAINST};
+        if (quiet)
+            argv.push_back("-q");
+        Session s(o, argv);
+        const std::string prompt = "Do you want to rebuild the kernel now (y/n)? ";
+        ASSERT_TRUE(s.wait_text(prompt, 60000)) << s.text();
+        s.wait_quiet();
+        // The window spans rows 5 to 22, columns 7 to 72.
+        std::string title = quiet ? " REMOVE DRIVER " : " Driver Install ";
+        EXPECT_NE(s.row(5).find(title), std::string::npos) << s.text();
+        if (quiet) {
+            EXPECT_EQ(s.region(6, 9, 1, 24), "Updating system files...");
+            EXPECT_EQ(s.region(7, 9, 1, static_cast<int>(prompt.size())), prompt);
+            EXPECT_FALSE(s.contains("Creating"));
+        } else {
+            EXPECT_EQ(s.region(6, 9, 1, 28), "Configuring device driver...");
+            EXPECT_EQ(s.region(7, 9, 1, 24), "Creating Space.c file...");
+            EXPECT_EQ(s.region(8, 9, 1, 19), "Creating Rc file...");
+            EXPECT_EQ(s.region(9, 9, 1, 35), "Creating Master and System files...");
+            EXPECT_EQ(s.region(11, 9, 1, static_cast<int>(prompt.size())), prompt);
+        }
+        int bells = s.bell_count();
+        s.type("x");
+        s.wait_quiet();
+        EXPECT_GT(s.bell_count(), bells);
+        EXPECT_TRUE(s.contains(prompt));
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 0);
+        EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
+        // No rebuild: the delivered kernel stays.
+        EXPECT_FALSE(upper_exists(o.state_dir, "/stand/unix.old"));
+    }
+}
+
+TEST_F(BuildRun, FailingDriverInstallationShowsItsLog)
+{
+    Options o;
+    o.state_dir = fresh_state("build-fail");
+    seed(o.state_dir, {"vexa"});
+    write_upper(o.state_dir, "/etc/nurv/vexa/Driver.o", "not an object file\n");
+    Session s(o, {VEXAINST});
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    EXPECT_TRUE(s.contains("There were errors encountered during the process."));
+    s.type("y");
+    ASSERT_TRUE(s.wait_text("Driver.o is not a relocatable object file", 10000)) << s.text();
+    s.type("q");
+    ASSERT_TRUE(s.wait_text("The driver could not be installed; the kernel is not rebuilt.", 20000)) << s.text();
+    EXPECT_FALSE(s.contains("Do you want to rebuild the kernel now"));
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
+    EXPECT_NE(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or("").find("idinstall -a vexa failed"),
+              std::string::npos);
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/Driver.o"));
+    // The download stub got no space file of the failed driver.
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/space.c"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
+}
+
+TEST_F(BuildRun, MoreThanSevenBoardsAreRefused)
+{
+    Options o;
+    o.state_dir = fresh_state("build-2big");
+    seed(o.state_dir, {"vexa", "corv", "wavx", "pczk"});  // 3 + 2 + 2 + 2 boards
+    Session s(o, {VEXAINST});
+    ASSERT_TRUE(s.wait_text("[/etc/nurv/text/info/vex2big]", 30000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_FALSE(read_state_tmp(o.state_dir, "Space.c").has_value());
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
+}
+
+TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
+{
+    Options o;
+    o.state_dir = fresh_state("build-links");
+    seed(o.state_dir, {"vexa"});
+    fs::path tmp = fs::path(o.state_dir) / "tmp";
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    write_upper(o.state_dir, "/etc/nurv/vexa/keep", "precious\n");
+    for (const char *name : {"Space.c", "Node", "Rc", "Master", "System", "Driver.o", "relink_log", "vexa.nodes"})
+        fs::create_symlink("/etc/nurv/vexa/keep", tmp / name);
+    fs::create_symlink("/etc/nurv/vexa/victim", tmp / "instlog");
+    Session s(o, {VEXAINST});
+    ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/keep").value_or(""), "precious\n");
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/vexa/victim"));
+    // The installation itself went through.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+    EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
+    EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
+}
+
+} // namespace
