@@ -9,7 +9,7 @@ summary=""
 run_ctest() {
     local name=$1 dir=$2; shift 2
     echo "=== $name"
-    if ctest --test-dir "$dir" --output-on-failure --timeout 600 "$@" 2>&1 | tee "$dir/ctest.out"; then
+    if ctest --test-dir "$dir" --output-on-failure --timeout 600 --no-tests=error "$@" 2>&1 | tee "$dir/ctest.out"; then
         :
     else
         fail=1
@@ -23,10 +23,10 @@ run_ctest "all tests" build -j2
 bash scripts/build.sh build-asan -DSANITIZE=ON || exit 1
 run_ctest "unit tests with sanitizers" build-asan -j2 -R '^(unit|config)\.'
 
-bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
-run_ctest "fuzzing" build-fuzz -R '^fuzz\.'
+TARGET=fuzz_read_config bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
+run_ctest "fuzzing" build-fuzz -R 'fuzz'
 
 echo
 echo "=== summary"
-printf "$summary"
+printf '%b' "$summary"
 exit $fail

@@ -13,7 +13,7 @@ struct ReplayCell {
 
 class Replay {
 public:
-    Replay(const std::string &bytes, int rows = 24, int cols = 80) : rows_(rows), cols_(cols)
+    Replay(const std::string &bytes, int rows = 24, int cols = 80) : cols_(cols)
     {
         vt_ = vterm_new(rows, cols);
         vterm_set_utf8(vt_, 1);
@@ -71,7 +71,7 @@ private:
             s += static_cast<char>(0x80 | (cp & 0x3f));
         }
     }
-    int rows_, cols_;
+    int cols_;
     VTerm *vt_;
     VTermScreen *screen_;
 };
