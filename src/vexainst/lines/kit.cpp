@@ -157,10 +157,12 @@ void FormScreen::visible(FIELD *f, bool on)
     bool now = (field_opts(f) & O_VISIBLE) != 0;
     if (now == on)
         return;
+    // Labels stay out of the cursor's way.
+    Field_Options opts = info(f).kind == KIND_LABEL ? O_VISIBLE : O_VISIBLE | O_ACTIVE;
     if (on)
-        field_opts_on(f, O_VISIBLE | O_ACTIVE);
+        field_opts_on(f, opts);
     else
-        field_opts_off(f, O_VISIBLE | O_ACTIVE);
+        field_opts_off(f, opts);
 }
 
 bool FormScreen::go(FIELD *f)

@@ -151,6 +151,8 @@ void set_installers(const Installers &i);
 
 }  // namespace lines
 
-// The screen F5 on the board screen opens for the board (by its type and
-// method): 1 back to the board screen, 0 when the driver was installed.
-int open_line_screens(NODE *board, int board_ordinal, int module_count, bool custom);
+// The screen F5 on the board screen opens for the board, chosen by the
+// board record as the board screen stored it: Zvm boards the module screen
+// for nmod[0] modules; concentrator boards the Basic or custom line screen
+// by `method`. 1: back to the board screen; 0: the driver was installed.
+int open_line_screens(NODE *board, int board_ordinal);

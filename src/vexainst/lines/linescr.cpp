@@ -13,7 +13,7 @@ enum { K_BASIC_COUNT = 12, K_COUNT = 14, K_CABLE = 15, K_SPEED = 16 };
 class LineScreenRun {
 public:
     LineScreenRun(int board, Variant v, bool custom) : board_(board), v_(v), custom_(custom) {}
-    int run();
+    int loop();
 
 private:
     bool build();
@@ -190,7 +190,7 @@ int LineScreenRun::cont()
     }
 }
 
-int LineScreenRun::run()
+int LineScreenRun::loop()
 {
     if (!build())
         return 1;
@@ -296,19 +296,19 @@ int LineScreenRun::run()
 int BasicConf(int board, Variant v)
 {
     LineScreenRun r(board, v, false);
-    return r.run();
+    return r.loop();
 }
 
 int VexCustom(int board)
 {
     LineScreenRun r(board, Variant::VexZ, true);
-    return r.run();
+    return r.loop();
 }
 
 int KzCustom(int board, bool gridlet)
 {
     LineScreenRun r(board, gridlet ? Variant::Gridlet : Variant::KZ, true);
-    return r.run();
+    return r.loop();
 }
 
 } // namespace lines

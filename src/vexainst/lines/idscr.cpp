@@ -1,0 +1,288 @@
+// Choosing port ID letters by hand: the ID selection screens of
+// concentrator boards and Zvm boards, and the letter pick-list.
+#include <algorithm>
+#include <menu.h>
+
+#include "support/common.h"
+#include "vexainst/lines/kit.h"
+#include "vexainst/runstate.h"
+
+namespace lines {
+namespace {
+enum { K_ID = 30 };
+const char EXHAUST[] = "/etc/nurv/text/info/vexa_idexhaust";
+
+// The pool as an enumeration list.
+struct PoolList {
+    std::vector<std::string> texts;
+    std::vector<const char *> ptrs;
+    PoolList()
+    {
+        for (char c : letter_pool())
+            texts.emplace_back(1, c);
+        for (const std::string &t : texts)
+            ptrs.push_back(t.c_str());
+        ptrs.push_back(nullptr);
+    }
+    List list() const { return ptrs.data(); }
+};
+
+std::string letter_text(const NODE *u)
+{
+    bool has = u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
+    char c = u->type == CONC_NODE ? u->c.id : u->m.id;
+    return std::string(1, has && c ? c : ' ');
+}
+
+class IdRun {
+public:
+    IdRun(int board, bool zvm) : board_(board), zvm_(zvm) {}
+    void loop();
+
+private:
+    bool build();
+    void store();
+    char letter(FIELD *f) const { return s_.text(f)[0]; }
+    int board_;
+    bool zvm_;
+    PoolList pool_;
+    std::vector<NODE *> units_;
+    FormScreen s_;
+};
+
+bool IdRun::build()
+{
+    units_ = board_units(board_);
+    // Height: the longer column, the pool line and the frame; a stored board
+    // with more units than fit shows the first ones.
+    int h = std::min(LINES - 1 - 3, 24), w = COLS - 4;
+    const char *title = zvm_ ? " Select IDs " : " ID Selection ";
+    if (!s_.open(h, w, 2, 2, title))
+        fatal_exit(zvm_ ? "Error return from newwin in ZvmManualId." : "Error return from newwin in ManualId.",
+                   run.progname.c_str());
+    int last_row = h - 2 - 3;  // rows left above the pool display
+    FIELD *first = nullptr;
+    int bottom = 0;
+    if (zvm_) {
+        for (size_t i = 0; i < units_.size() && static_cast<int>(i) <= last_row; i++) {
+            std::string lt = "Select ID for PORTS module " + std::to_string(i + 1) + ":";
+            s_.label(static_cast<int>(i), 10, lt.c_str(), label_attr());
+            FIELD *f = s_.value(static_cast<int>(i), 42, 1, letter_text(units_[i]), {K_ID, pool_.list(), 0, int(i)});
+            if (!first)
+                first = f;
+            bottom = static_cast<int>(i) + 2;
+        }
+    } else {
+        NODE *b = find_board(board_);
+        int row[2] = {0, 0}, line = -1, conc = 0, mod = 0;
+        size_t u = 0;
+        for (NODE *n = b ? b->next : nullptr; n && n->type != BOARD_NODE; n = n->next) {
+            if (n->type == LINE_NODE) {
+                line = std::min(line + 1, 1);
+                conc = 0;
+                std::string lt = "Line " + std::to_string(line + 1) + ":";
+                if (row[line] <= last_row)
+                    s_.label(row[line]++, 2 + 40 * line, lt.c_str(), white_attr());
+                continue;
+            }
+            if (n->type != CONC_NODE && n->type != MODULE_NODE)
+                continue;
+            int col = 40 * std::max(line, 0);
+            int& r = row[std::max(line, 0)];
+            std::string lt;
+            if (n->type == CONC_NODE) {
+                lt = "Concentrator " + std::to_string(++conc) + ":";
+                mod = 0;
+            } else {
+                lt = "EBI module " + std::to_string(++mod) + ":";
+            }
+            if (r <= last_row) {
+                s_.label(r, col + (n->type == CONC_NODE ? 4 : 6), lt.c_str(), label_attr());
+                FIELD *f = s_.value(r, col + 24, 1, letter_text(n), {K_ID, pool_.list(), 0, int(u)});
+                if (!first)
+                    first = f;
+                r++;
+            }
+            u++;
+        }
+        bottom = std::max(row[0], row[1]) + 1;
+    }
+    bottom = std::min(bottom, h - 3);
+    s_.label(bottom, 2, "Available ID letters:", label_attr());
+    s_.label(bottom, 24, 40, letter_pool().substr(0, 40).c_str(), white_attr());
+    s_.post(first);
+    return true;
+}
+
+void IdRun::store()
+{
+    std::vector<char> letters;
+    for (NODE *u : units_)
+        letters.push_back(u->type == CONC_NODE ? u->c.id : u->m.id);
+    for (FIELD *f : s_.values(false)) {
+        size_t i = s_.info(f).unit;
+        char c = letter(f);
+        if (i < letters.size() && c != ' ')
+            letters[i] = c;
+    }
+    StoreLetters(board_, letters);
+}
+
+void IdRun::loop()
+{
+    build();
+    show_legend(Legend::IdSelection);
+    if (s_.values(false).empty()) {
+        // Nothing to choose: the screen shows the pool until a key.
+        refresh_screen();
+        read_key(s_.win);
+        s_.close();
+        return;
+    }
+    for (;;) {
+        pos_form_cursor(s_.form);
+        refresh_screen();
+        int key = read_key(s_.win);
+        FIELD *f = s_.current();
+        char cur = letter(f);
+        switch (key) {
+        case '\t':
+        case '\r':
+        case '\n':
+        case KEY_ENTER:
+        case KEY_UP:
+        case KEY_DOWN:
+        case KEY_LEFT:
+        case KEY_RIGHT:
+        case 27:
+        case 'q':
+        case 'Q':
+            if (!zvm_ && letter_exhausted(cur)) {
+                notice_page(EXHAUST);
+                touchwin(s_.win);
+                break;
+            }
+            store();
+            if (key == 27 || key == 'q' || key == 'Q') {
+                s_.close();
+                return;
+            }
+            form_driver(s_.form, key == KEY_UP || key == KEY_LEFT ? REQ_PREV_FIELD : REQ_NEXT_FIELD);
+            break;
+        case ' ': {
+            char next = step_letter(cur);
+            if (!zvm_ && letter_exhausted(next)) {
+                notice_page(EXHAUST);
+                touchwin(s_.win);
+                break;
+            }
+            s_.set(f, std::string(1, next));
+            store();
+            break;
+        }
+        case KEY_F(1):
+            help("/etc/nurv/text/info/vexa_manualid", Legend::IdSelection);
+            break;
+        case KEY_F(2): {
+            int frows, fcols, frow, fcol, off, nbuf;
+            field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
+            int y, x;
+            getbegyx(s_.sub, y, x);
+            for (;;) {
+                char chosen = letter_picklist(cur, y + frow, x + fcol);
+                show_legend(Legend::IdSelection);
+                // Leaving the list, or taking the letter the field has,
+                // changes nothing (it may be an exhausted stored letter).
+                if (chosen == cur)
+                    break;
+                if (letter_exhausted(chosen)) {
+                    notice_page(EXHAUST);
+                    continue;
+                }
+                s_.set(f, std::string(1, chosen));
+                store();
+                break;
+            }
+            touchwin(s_.win);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+} // namespace
+
+char letter_picklist(char current, int row, int col)
+{
+    const std::string &pool = letter_pool();
+    if (pool.empty())
+        return current;
+    std::vector<std::string> texts;
+    for (char c : pool)
+        texts.emplace_back(1, c);
+    std::vector<ITEM *> items;
+    for (const std::string &t : texts)
+        items.push_back(new_item(t.c_str(), ""));
+    items.push_back(nullptr);
+    int rows = std::min<int>(8, static_cast<int>(pool.size()));
+    int h = rows + 2, w = 3;
+    int y = std::max(0, std::min(row - 1, LINES - 2 - h)), x = std::min(col + 3, COLS - w);
+    MENU *m = new_menu(items.data());
+    WINDOW *pw = newwin(h, w, y, x);
+    PANEL *pp = pw ? new_panel(pw) : nullptr;
+    if (!m || !pp)
+        fatal_exit("Error return from newwin in ManualId.", run.progname.c_str());
+    keypad(pw, TRUE);
+    fill_window(pw, ' ' | color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK));
+    draw_frame(pw);
+    WINDOW *ms = derwin(pw, rows, 1, 1, 1);
+    set_menu_win(m, pw);
+    set_menu_sub(m, ms);
+    set_menu_format(m, rows, 1);
+    set_menu_mark(m, "");
+    set_menu_fore(m, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLUE));
+    set_menu_back(m, color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK));
+    size_t at = pool.find(current);
+    if (at != std::string::npos)
+        set_current_item(m, items[at]);
+    post_menu(m);
+    show_legend(Legend::PickList);
+    char chosen = current;
+    for (;;) {
+        refresh_screen();
+        int k = read_menu_key(pw);
+        if (k == '\r' || k == KEY_ENTER) {
+            chosen = pool[item_index(current_item(m))];
+            break;
+        }
+        if (k == 27 || k == 'q' || k == 'Q')
+            break;
+        if (k <= KEY_MAX || menu_driver(m, k) != E_OK)
+            beep();
+    }
+    unpost_menu(m);
+    free_menu(m);
+    for (ITEM *it : items)
+        if (it)
+            free_item(it);
+    hide_panel(pp);
+    del_panel(pp);
+    delwin(ms);
+    delwin(pw);
+    return chosen;
+}
+
+void ManualId(int board)
+{
+    IdRun r(board, false);
+    r.loop();
+}
+
+void ZvmManualId(int board)
+{
+    IdRun r(board, true);
+    r.loop();
+}
+
+} // namespace lines
