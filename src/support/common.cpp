@@ -53,7 +53,10 @@ void scr2win(const char *file)
 {
     FILE *f = open_text_or_die(file);
     int n = count_pieces(f, 59);
-    WINDOW *w = newwin(n + 4, 62, n < 22 ? 21 - n : 0, 12);
+    int top = n < 22 ? 21 - n : 0;
+    // curses would make the window and clip it; a text whose prompt falls
+    // off the screen is refused as a window that cannot be made.
+    WINDOW *w = (top + n + 2 < LINES) ? newwin(n + 4, 62, top, 12) : nullptr;
     PANEL *p = w ? new_panel(w) : nullptr;
     if (!w || !p) {
         fclose(f);

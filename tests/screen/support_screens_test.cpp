@@ -150,6 +150,29 @@ TEST_F(Pager, PopupOfThreeLinesSitsAboveTheLegendRows)
     EXPECT_EQ(s->exit_status(), 0);
 }
 
+TEST_F(Pager, PopupTooLongForTheScreenIsRefused)
+{
+    Options o;
+    o.state_dir = fresh_state("pager-long-popup");
+    write_upper(o.state_dir, "/etc/nurv/text/info/long", numbered(22));
+    Session s(o, {SCREEN_DEMO, "scr2win", "/etc/nurv/text/info/long"});
+    ASSERT_TRUE(s.wait_exit());
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_TRUE(s.contains("Error return from newwin in scr2win")) << s.text();
+
+    // 21 lines still fit: the prompt sits on the last row
+    Options p;
+    p.state_dir = fresh_state("pager-21-popup");
+    write_upper(p.state_dir, "/etc/nurv/text/info/fits", numbered(21));
+    Session t(p, {SCREEN_DEMO, "scr2win", "/etc/nurv/text/info/fits"});
+    ASSERT_TRUE(t.wait_text("Press any key to continue:")) << t.text();
+    EXPECT_EQ(t.region(23, 14, 1, 26), "Press any key to continue:");
+    EXPECT_EQ(t.region(1, 14, 1, 11), "help line 1");
+    t.type(" ");
+    ASSERT_TRUE(t.wait_exit());
+    EXPECT_EQ(t.exit_status(), 0);
+}
+
 TEST_F(Pager, MissingHelpFileEndsWithItsNameAndStatusOne)
 {
     Options o;
