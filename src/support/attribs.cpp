@@ -297,8 +297,9 @@ void put_cp437(WINDOW *w, int ch, attr_t attr)
         wadd_wch(w, &cc);
         return;
     }
-    // An 8-bit console shows the code page 437 byte itself.
-    waddch(w, static_cast<chtype>(ch) | (attr & ~A_ALTCHARSET));
+    // Outside a UTF-8 locale curses will not pass the byte through; the
+    // terminal description's line-drawing set is the nearest it can show.
+    waddch(w, cp437_acs(ch) | (attr & ~A_ALTCHARSET));
 }
 
 void draw_frame(WINDOW *w)
