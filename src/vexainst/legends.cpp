@@ -72,10 +72,12 @@ void show_legend(Legend kind)
     const Rows &r = find(kind);
     int height = getmaxy(w);
     wattrset(w, color_attr(A_BOLD, COLOR_WHITE, COLOR_BLUE));
+    // Rows shorter than the screen are filled out with blanks, so nothing
+    // of the previous legend stays behind.
     if (status_row - 1 >= 0 && status_row - 1 < height)
-        mvwaddstr(w, status_row - 1, 0, r.upper);
+        mvwprintw(w, status_row - 1, 0, "%-80s", r.upper);
     if (status_row < height)
-        mvwaddstr(w, status_row, 0, r.lower);
+        mvwprintw(w, status_row, 0, "%-80s", r.lower);
     wattrset(w, A_NORMAL);
     shown = true;
     shown_kind = kind;
