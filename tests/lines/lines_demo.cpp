@@ -1,7 +1,7 @@
 // Opens the screens behind F5 of the board screen for one board of a
 // configuration file, without the board screen:
-//   lines_demo [-m] [-y] [-d] [-i] FILE BOARD
-// -m manual port IDs, -y every board configured, -d DIM modules on, -i run the real
+//   lines_demo [-m] [-y] [-d] [-n COUNT] [-i] FILE BOARD
+// -m manual port IDs, -y every board configured, -d DIM modules on, -n the Zvm module count, -i run the real
 // installation at the end (otherwise it is only reported). After the
 // screen ends it writes the result and the tree to /tmp/lines_demo.out.
 #include <unistd.h>
@@ -21,9 +21,12 @@ int main(int argc, char **argv)
     bool configured = false, real_install = false;
     int c;
     bool dim = false;
-    while ((c = getopt(argc, argv, "myid")) != -1) {
+    int modules = -1;
+    while ((c = getopt(argc, argv, "myidn:")) != -1) {
         if (c == 'd')
             dim = true;
+        if (c == 'n')
+            modules = atoi(optarg);
         if (c == 'm')
             run.auto_ids = false;
         else if (c == 'y')
@@ -32,7 +35,7 @@ int main(int argc, char **argv)
             real_install = true;
     }
     if (argc - optind != 2) {
-        fprintf(stderr, "usage: lines_demo [-m] [-y] [-d] [-i] FILE BOARD\n");
+        fprintf(stderr, "usage: lines_demo [-m] [-y] [-d] [-n COUNT] [-i] FILE BOARD\n");
         return 2;
     }
     FILE *fp = fopen(argv[optind], "r");
@@ -59,6 +62,9 @@ int main(int argc, char **argv)
     mvwprintw(background_window, 0, 2, "lines_demo");
     update_panels();
     doupdate();
+    // The module count the board screen's page would pass on.
+    if (modules >= 0 && find_board(board))
+        find_board(board)->b.nmod[0] = static_cast<uint8_t>(modules);
     int r = open_line_screens(find_board(board), board);
     screen_end();
     // Kept in a file: the terminal's last rows would not hold the tree.
