@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 #include <unistd.h>
+#include <string>
 
 #include "config/vexa.h"
 #include "support/common.h"
@@ -171,6 +172,25 @@ struct NscrWindow {
     }
 };
 
+// A message wider than the window's inside (the first one below on an
+// 80-column screen) is broken at a blank instead of running over the frame.
+// Returns the rows used.
+int show_fitting(WINDOW *w, int row, const char *text)
+{
+    const size_t room = static_cast<size_t>(getmaxx(w) - 3);  // column 2 up to the frame
+    std::string rest = text;
+    int used = 0;
+    while (rest.size() > room) {
+        size_t cut = rest.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0)
+            cut = room;
+        show_line(w, row + used++, rest.substr(0, cut).c_str());
+        rest.erase(0, rest[cut] == ' ' ? cut + 1 : cut);
+    }
+    show_line(w, row + used++, rest.c_str());
+    return used;
+}
+
 void log_text(FILE *log, const char *text)
 {
     if (log) {
@@ -210,9 +230,9 @@ int InstallNscr()
         pclose(p);
     }
     if (answer == "0") {
-        show_line(win.w, win.line, "The clone driver is necessary for the installation of this driver.");
-        show_line(win.w, win.line + 1, "The nscr device driver will not be added.");
-        win.line += 3;
+        int used = show_fitting(win.w, win.line, "The clone driver is necessary for the installation of this driver.");
+        used += show_fitting(win.w, win.line + used, "The nscr device driver will not be added.");
+        win.line += used + 1;
         // Let the message be read before the window goes.
         mvwprintw(win.w, win.line, 2, "Please press any key to continue: ");
         update_panels();
@@ -222,10 +242,10 @@ int InstallNscr()
         return 0;
     }
     if (answer != (mp ? "15" : "31")) {
-        show_line(win.w, win.line, "The clone driver is not fully installed, the installation of");
-        show_line(win.w, win.line + 1, "the nscr driver will procede, but the driver will not be fully");
-        show_line(win.w, win.line + 2, "operational until the clone driver is enabled.");
-        win.line += 3;
+        int used = show_fitting(win.w, win.line, "The clone driver is not fully installed, the installation of");
+        used += show_fitting(win.w, win.line + used, "the nscr driver will procede, but the driver will not be fully");
+        used += show_fitting(win.w, win.line + used, "operational until the clone driver is enabled.");
+        win.line += used;
     }
 
     FILE *log = fopen("/etc/nurv/nscr/nscrlog", "w");

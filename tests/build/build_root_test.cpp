@@ -310,4 +310,102 @@ TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
     EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
 }
 
+// ------------------------------------------------------- screen multiplexer
+
+TEST_F(BuildRun, MultiplexerInstalledBeforeTheDriver)
+{
+    Options o;
+    o.state_dir = fresh_state("build-nscr");
+    o.release = "4.2MP";
+    seed(o.state_dir, {"vexa"});
+    // A device-table directory: the newer package format keeps its lines.
+    write_upper(o.state_dir, "/etc/conf/mdevice.d/.keep", "");
+    Session s(o, {NSCR_PROBE, "32", "install"});
+    ASSERT_TRUE(s.wait_text("Please press any key to continue: ", 60000)) << s.text();
+    EXPECT_EQ(s.region(6, 9, 1, 33), "Configuring nscr device driver...");
+    EXPECT_EQ(s.region(7, 9, 1, 24), "Creating Space.c file...");
+    EXPECT_EQ(s.region(11, 9, 1, 25), "Installing nscr driver...");
+    EXPECT_EQ(s.region(12, 9, 1, 36), "Nscr driver configuration completed.");
+    EXPECT_FALSE(s.contains("clone driver")) << s.text();
+    s.type(" ");
+    rebuild_and_finish(s);
+
+    std::string report;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
+    EXPECT_TRUE(has_line(report, "vexa: nscreen devices 32")) << report;
+    EXPECT_TRUE(has_line(report, "vexa: consistent")) << report;
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/pack.d/nscr/space.c").value_or(""),
+              "/*\n * Reserve space for nscreen data structures.\n */\n"
+              "unsigned\tint\tnscr_pd[1184] = {0};\n"
+              "unsigned\tint\tnscr_ndev = 32;\n");
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/node.d/nscrm0").value_or(""), "clone\tnscrm0\tc\tnscr\n");
+    std::string mdev = read_upper(o.state_dir, "/etc/conf/mdevice.d/vexa").value_or("");
+    EXPECT_EQ(mdev.rfind("$version 2\n$interface ddi 6mp\n$entry init\n$depend nscr\nvexa\tvexa\thcS\t0\t", 0), 0u)
+        << mdev;
+    std::string log = read_upper(o.state_dir, "/etc/nurv/nscr/nscrlog").value_or("");
+    std::string head = "BEGIN:\tnscr installation\nCreating Space.c file...\nCreating Master file...\n"
+                       "Creating System file...\nCreating Node file...\nInstalling nscr driver...finished.\n"
+                       "END:\tnscr installation ";
+    EXPECT_EQ(log.substr(0, head.size()), head);
+    EXPECT_EQ(read_upper(o.state_dir, "/usr/include/sys/nvnscr.h").value_or("").find("nscr_ndev"), std::string::npos);
+    // The driver's configuration kept for the next run.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/nurv/vexa/vexaconf.bak"));
+}
+
+TEST_F(BuildRun, MultiplexerAndTheCloneDriver)
+{
+    // Clone driver configured out: warned, installed all the same.
+    Options o;
+    o.state_dir = fresh_state("build-nscr-clone");
+    o.release = "4.2";
+    write_upper(o.state_dir, "/etc/conf/sdevice.d/clone", "clone\tN\t1\t0\t0\t0\t0\t0\t0\t0\n");
+    Session s(o, {NSCR_PROBE, "8"});
+    ASSERT_TRUE(s.wait_text("Please press any key to continue: ", 60000)) << s.text();
+    EXPECT_EQ(s.region(7, 9, 1, 60), "The clone driver is not fully installed, the installation of");
+    EXPECT_EQ(s.region(8, 9, 1, 62), "the nscr driver will procede, but the driver will not be fully");
+    EXPECT_EQ(s.region(9, 9, 1, 46), "operational until the clone driver is enabled.");
+    EXPECT_TRUE(s.contains("Nscr driver configuration completed."));
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 0);
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/nscr/Driver.o"));
+
+    // No clone driver at all: nothing is installed.
+    Options p;
+    p.state_dir = fresh_state("build-nscr-noclone");
+    p.release = "4.2";
+    ASSERT_EQ(run_in_root(p.state_dir, {"/bin/sh", "-c",
+                                        "rm -rf /etc/conf/pack.d/clone /etc/conf/sdevice.d/clone "
+                                        "/etc/conf/node.d/clone && sed -i '/^clone/d' /etc/conf/cf.d/mdevice"}),
+              0);
+    Session t(p, {NSCR_PROBE, "8"});
+    ASSERT_TRUE(t.wait_text("Please press any key to continue: ", 60000)) << t.text();
+    // Wider than the window's inside on 80 columns: broken at a blank.
+    EXPECT_EQ(t.region(7, 9, 1, 63), "The clone driver is necessary for the installation of this     ");
+    EXPECT_EQ(t.region(8, 9, 1, 8), "driver. ");
+    EXPECT_EQ(t.region(9, 9, 1, 41), "The nscr device driver will not be added.");
+    EXPECT_TRUE(t.region(7, 72, 3, 1) == "\u2502\n\u2502\n\u2502") << t.text();
+    t.type(" ");
+    ASSERT_TRUE(t.wait_exit(20000)) << t.text();
+    EXPECT_EQ(t.exit_status(), 0);
+    EXPECT_FALSE(upper_exists(p.state_dir, "/etc/conf/pack.d/nscr"));
+    EXPECT_FALSE(upper_exists(p.state_dir, "/etc/nurv/nscr/nscrlog"));
+}
+
+TEST_F(BuildRun, FailingMultiplexerInstallationReturnsToTheDialogue)
+{
+    Options o;
+    o.state_dir = fresh_state("build-nscr-fail");
+    write_upper(o.state_dir, "/etc/nurv/nscr/nscrDriver.o", "broken\n");
+    Session s(o, {NSCR_PROBE, "16", "install"});
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);  // and the driver installation did not follow
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/node.d/nscrm0"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
+    std::string log = read_upper(o.state_dir, "/etc/nurv/nscr/nscrlog").value_or("");
+    EXPECT_EQ(log.find("finished."), std::string::npos) << log;
+}
+
 } // namespace
