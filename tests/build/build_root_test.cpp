@@ -310,6 +310,28 @@ TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
     EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
 }
 
+TEST_F(BuildRun, PortFormValidationOffAndTheSystemFormKept)
+{
+    Options o;
+    o.state_dir = fresh_state("build-form");
+    seed(o.state_dir, {"vexa"});
+    const std::string dir = "/usr/sadm/sysadm/menu/ports/port_quick/";
+    const std::string form = "form=\"Quick Port Setup\"\nname=\"Port:\"\nvalid=`regex -v \"$F1\" '^tty[0-9]+$'`\n"
+                             "invalidmsg=\"Not a port\"\n";
+    write_upper(o.state_dir, dir + "Form.add", form);
+    const std::string rewritten = "form=\"Quick Port Setup\"\nname=\"Port:\"\n"
+                                  "#valid=`regex -v \"$F1\" '^tty[0-9]+$'`\ninvalidmsg=\"Not a port\"\n";
+    // A second run must not take the rewritten form for the system's own.
+    for (int i = 0; i < 2; i++) {
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(read_upper(o.state_dir, dir + "Form.add").value_or(""), rewritten) << i;
+        EXPECT_EQ(read_upper(o.state_dir, dir + "Form.add.nurv").value_or(""), form) << i;
+    }
+}
+
 // ------------------------------------------------------- screen multiplexer
 
 TEST_F(BuildRun, MultiplexerInstalledBeforeTheDriver)
