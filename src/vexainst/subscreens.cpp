@@ -1,15 +1,18 @@
-// Hooks between the board screen and the screens behind it. The line,
-// concentrator and module screens and the setting diagrams replace these.
+// Hooks between the board screen and the screens behind it.
+#include "config/vexa.h"
 #include "vexainst/dialogue.h"
+#include "vexainst/lines/lines.h"
 
+// F5: the line, concentrator or module screen of the board's type; the board
+// screen has already stored its type, method and module count in the tree.
 int open_board_subscreen(int board, int module_count, bool custom)
 {
-    (void)board;
     (void)module_count;
     (void)custom;
-    return 1;  // no screen yet: back to the board screen
+    return open_line_screens(find_board(board), board);
 }
 
+// F4: the setting diagrams are not part of this program yet.
 void show_board_diagram(int board)
 {
     (void)board;
