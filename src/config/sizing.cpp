@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/vexa.h"
+#include "support/attribs.h"
 #include "support/sysinfo.h"
 
 static const char *siz_path = VEXA_SIZ_FILE;
@@ -44,8 +45,10 @@ int read_siz_stream(FILE *fp, const char *name)
 int read_siz_value(const char *file, const char *name)
 {
     FILE *fp = fopen(file, "r");
-    if (!fp)
-        exit(1);  // the file belongs to the driver package
+    if (!fp) {
+        screen_end();  // the terminal is left sane even on this silent exit
+        exit(1);       // the file belongs to the driver package
+    }
     int value = read_siz_stream(fp, name);
     fclose(fp);
     return value;

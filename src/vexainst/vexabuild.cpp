@@ -252,6 +252,11 @@ bool fresh_tmp_file(const char *path)
     return false;
 }
 
+void read_family_file(const char *path)
+{
+    merge_family(path);
+}
+
 int Install()
 {
     // 1. The dialogue's configuration, before the other families join it.

@@ -1,5 +1,4 @@
 // vexainst: configures and installs the multi-board vexa driver.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,38 +112,6 @@ void DispalyHeader()
     centred78(header_win, 1, banner);
     centred78(header_win, 2, "Multiport Serial Adapter Configuration and Installation");
     wattrset(header_win, A_NORMAL);
-}
-
-// Parse messages are held until the terminal is restored, so they stay readable.
-std::string parse_messages;
-void keep_parse_message(int line, const char *msg)
-{
-    char buf[600];
-    snprintf(buf, sizeof buf, "parse, line %d: %s\n", line, msg);
-    parse_messages += buf;
-}
-
-// Reads one family's configuration file into the tree; ends the program when
-// it cannot be opened (1) or does not parse (2).
-void read_family_file(const char *path)
-{
-    FILE *fp = fopen(path, "r");
-    if (!fp) {
-        int e = errno;
-        screen_end();
-        errno = e;
-        perror(path);
-        exit(1);
-    }
-    ParseErrorSink old = set_parse_error_sink(keep_parse_message);
-    int r = read_config(fp);
-    set_parse_error_sink(old);
-    fclose(fp);
-    if (r == -1) {
-        screen_end();
-        fputs(parse_messages.c_str(), stderr);
-        exit(2);
-    }
 }
 
 void run_sibling_dialogue(const char *option, const char *file)
