@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "vexainst/popup.h"
 #include "support/common.h"
 #include "vexainst/dialogue.h"
 #include "vexainst/runstate.h"
@@ -461,64 +462,16 @@ int choose(FIELD *f, List list, int kind)
     if (x + w > COLS)
         x = std::max(0, COLS - w);
 
-    std::vector<ITEM *> items;
-    for (int i = 0; i < n; i++)
-        items.push_back(new_item(list[i], ""));
-    items.push_back(nullptr);
-    MENU *m = new_menu(items.data());
-    WINDOW *pw = newwin(h, w, y, x);
-    PANEL *pp = pw ? new_panel(pw) : nullptr;
-    if (!m || !pw || !pp)
-        fatal_exit("Error return from newwin in Choices.", run.progname.c_str());
-    keypad(pw, TRUE);
-    attr_t frame = color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK);
-    fill_window(pw, ' ' | frame);
-    draw_frame(pw);
-    WINDOW *ms = derwin(pw, rows, width, 1, 1);
-    set_menu_win(m, pw);
-    set_menu_sub(m, ms);
-    set_menu_format(m, rows, 1);
-    set_menu_mark(m, "");
-    set_menu_fore(m, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLUE));
-    set_menu_back(m, color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK));
+    std::vector<std::string> texts;
+    int current = -1;
     std::string cur = padded_text(f);
     std::string cur_trim = text_of(f);
     for (int i = 0; i < n; i++) {
-        std::string item = list[i];
-        if (item == cur || item == cur_trim) {
-            set_current_item(m, items[i]);
-            break;
-        }
+        texts.emplace_back(list[i]);
+        if (current < 0 && (texts.back() == cur || texts.back() == cur_trim))
+            current = i;
     }
-    post_menu(m);
-    int chosen = -1;
-    for (;;) {
-        update_panels();
-        doupdate();
-        int k = read_menu_key(pw);
-        if (k == '\r' || k == KEY_ENTER) {
-            chosen = item_index(current_item(m));
-            break;
-        }
-        if (k == 27 || k == 'q' || k == 'Q')
-            break;
-        if (k > KEY_MAX) {
-            if (menu_driver(m, k) != E_OK)
-                beep();
-        } else {
-            beep();
-        }
-    }
-    unpost_menu(m);
-    free_menu(m);
-    for (ITEM *it : items)
-        if (it)
-            free_item(it);
-    hide_panel(pp);
-    del_panel(pp);
-    delwin(ms);
-    delwin(pw);
-    return chosen;
+    return choice_popup(texts, rows, y, x, current, "Error return from newwin in Choices.");
 }
 
 void key_choices()

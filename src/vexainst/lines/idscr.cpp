@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <menu.h>
 
+#include "vexainst/popup.h"
 #include "support/common.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
@@ -221,56 +222,14 @@ char letter_picklist(char current, int row, int col)
     std::vector<std::string> texts;
     for (char c : pool)
         texts.emplace_back(1, c);
-    std::vector<ITEM *> items;
-    for (const std::string &t : texts)
-        items.push_back(new_item(t.c_str(), ""));
-    items.push_back(nullptr);
     int rows = std::min<int>(8, static_cast<int>(pool.size()));
     int h = rows + 2, w = 3;
     int y = std::max(0, std::min(row - 1, LINES - 2 - h)), x = std::min(col + 3, COLS - w);
-    MENU *m = new_menu(items.data());
-    WINDOW *pw = newwin(h, w, y, x);
-    PANEL *pp = pw ? new_panel(pw) : nullptr;
-    if (!m || !pp)
-        fatal_exit("Error return from newwin in ManualId.", run.progname.c_str());
-    keypad(pw, TRUE);
-    fill_window(pw, ' ' | color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK));
-    draw_frame(pw);
-    WINDOW *ms = derwin(pw, rows, 1, 1, 1);
-    set_menu_win(m, pw);
-    set_menu_sub(m, ms);
-    set_menu_format(m, rows, 1);
-    set_menu_mark(m, "");
-    set_menu_fore(m, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLUE));
-    set_menu_back(m, color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK));
     size_t at = pool.find(current);
-    if (at != std::string::npos)
-        set_current_item(m, items[at]);
-    post_menu(m);
     show_legend(Legend::PickList);
-    char chosen = current;
-    for (;;) {
-        refresh_screen();
-        int k = read_menu_key(pw);
-        if (k == '\r' || k == KEY_ENTER) {
-            chosen = pool[item_index(current_item(m))];
-            break;
-        }
-        if (k == 27 || k == 'q' || k == 'Q')
-            break;
-        if (k <= KEY_MAX || menu_driver(m, k) != E_OK)
-            beep();
-    }
-    unpost_menu(m);
-    free_menu(m);
-    for (ITEM *it : items)
-        if (it)
-            free_item(it);
-    hide_panel(pp);
-    del_panel(pp);
-    delwin(ms);
-    delwin(pw);
-    return chosen;
+    int chosen = choice_popup(texts, rows, y, x, at == std::string::npos ? -1 : static_cast<int>(at),
+                              "Error return from newwin in ManualId.");
+    return chosen < 0 ? current : pool[chosen];
 }
 
 void ManualId(int board)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <menu.h>
 
+#include "vexainst/popup.h"
 #include "support/common.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
@@ -204,52 +205,11 @@ int choose(FIELD *f, List list)
         y = std::max(0, LINES - 2 - h);
     if (x + w > COLS)
         x = std::max(0, COLS - w);
-    std::vector<ITEM *> items;
+    std::vector<std::string> texts;
     for (int i = 0; i < n; i++)
-        items.push_back(new_item(list[i], ""));
-    items.push_back(nullptr);
-    MENU *m = new_menu(items.data());
-    WINDOW *pw = newwin(h, w, y, x);
-    PANEL *pp = pw ? new_panel(pw) : nullptr;
-    if (!m || !pp)
-        fatal_exit("Error return from newwin in Choices.", run.progname.c_str());
-    keypad(pw, TRUE);
-    fill_window(pw, ' ' | color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK));
-    draw_frame(pw);
-    WINDOW *ms = derwin(pw, rows, width, 1, 1);
-    set_menu_win(m, pw);
-    set_menu_sub(m, ms);
-    set_menu_format(m, rows, 1);
-    set_menu_mark(m, "");
-    set_menu_fore(m, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLUE));
-    set_menu_back(m, color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK));
-    int cur = list_index(list, field_buffer(f, 0));
-    if (cur >= 0)
-        set_current_item(m, items[cur]);
-    post_menu(m);
-    int chosen = -1;
-    for (;;) {
-        refresh_screen();
-        int k = read_menu_key(pw);
-        if (k == '\r' || k == KEY_ENTER) {
-            chosen = item_index(current_item(m));
-            break;
-        }
-        if (k == 27 || k == 'q' || k == 'Q')
-            break;
-        if (k <= KEY_MAX || menu_driver(m, k) != E_OK)
-            beep();
-    }
-    unpost_menu(m);
-    free_menu(m);
-    for (ITEM *it : items)
-        if (it)
-            free_item(it);
-    hide_panel(pp);
-    del_panel(pp);
-    delwin(ms);
-    delwin(pw);
-    return chosen;
+        texts.emplace_back(list[i]);
+    return choice_popup(texts, rows, y, x, list_index(list, field_buffer(f, 0)),
+                        "Error return from newwin in Choices.");
 }
 
 void notice_page(const char *file)
