@@ -1,6 +1,7 @@
 #!/bin/bash
-# Sets up, builds and runs every test: the normal build, the unit tests
-# again under the address and undefined-behaviour sanitizers, and the fuzzer.
+# Sets up, builds and runs every test: the normal build, every test again
+# with the programs built under the address and undefined-behaviour
+# sanitizers, and the fuzzer.
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 set -o pipefail

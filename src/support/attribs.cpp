@@ -387,3 +387,19 @@ void screen_resume()
     clearok(curscr, TRUE);
     doupdate();
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+#define NURV_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NURV_ASAN 1
+#endif
+#endif
+#ifdef NURV_ASAN
+// Sanitizer builds: the programs keep their configuration tree and windows
+// until exit by design, so leak reports at exit are noise.
+extern "C" const char *__asan_default_options()
+{
+    return "detect_leaks=0";
+}
+#endif

@@ -9,3 +9,4 @@ int bus_query()
     return -1;  // not supported: callers fall back to uname
 #endif
 }
+

@@ -911,3 +911,11 @@ int run_in_root(const std::string& state, const std::vector<std::string>& argv, 
 }
 
 }  // namespace screentest
+
+#if defined(__SANITIZE_ADDRESS__)
+// The terminal database keeps its search list until exit.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libtinfo.so\nleak:libncursesw.so\n";
+}
+#endif
