@@ -22,7 +22,7 @@ bash scripts/build.sh build || exit 1
 run_ctest "all tests" build -j2
 
 bash scripts/build.sh build-asan -DSANITIZE=ON || exit 1
-run_ctest "unit tests with sanitizers" build-asan -j2 -R '^(unit|config)\.'
+run_ctest "all tests with sanitizers" build-asan -j2
 
 TARGET=fuzz_read_config bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
 run_ctest "fuzzing" build-fuzz -R 'fuzz'
