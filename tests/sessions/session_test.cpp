@@ -597,46 +597,75 @@ TEST_F(Sessions, ContinueRefusedWhileTheOtherBoardIsUnconfigured)
     EXPECT_NE(std::find(nodes.begin(), nodes.end(), "c01m 1024"), nodes.end());
 }
 
+// F5 on a board's first screen while the second board is unconfigured: the
+// screen beeps and stays, and nothing is installed.
+void continue_refused(const std::string &name, const std::string &board1, const std::string &title)
+{
+    std::string conf = "config_begin\nboard\t" + board1 +
+                       "board\tNurv_K/Z_(ISA)\n\tio 0x118\n\tmem 0x000D8000\n\tmethod Basic\n\tstatus No\n"
+                       "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+                       "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
+                       "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
+    Options o;
+    o.state_dir = fresh_state(name);
+    write_upper(o.state_dir, CONF, conf);
+    Session s(o, {VEXAINST, "-e", "-i"});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    settle(s);
+    press(s, Key::F5);
+    ASSERT_TRUE(s.wait_text(title, 20000)) << s.text();
+    settle(s);
+    EXPECT_EQ(s.row(23), LEGEND_NO_F5);
+    std::string before = s.text();
+    int bells = s.bell_count();
+    press(s, Key::F5);
+    EXPECT_GT(s.bell_count(), bells);
+    EXPECT_EQ(s.text(), before);
+    EXPECT_FALSE(s.contains("Nscreen/Altpin")) << s.text();
+    // Back to the board screen (from the options screen, if it was opened,
+    // through the line screen).
+    for (int i = 0; i < 3 && !s.contains("Board Configuration"); i++)
+        press(s, Key::Escape);
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    settle(s);
+    press(s, Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_EQ(read_upper(o.state_dir, CONF).value_or(""), conf);
+    EXPECT_FALSE(upper_exists(o.state_dir, SPACE));
+}
+
+const char GRIDLET_LINE[] = "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+                            "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n";
+
 // The Basic screen of a Gridlet board and the module screen refuse F5 on
 // their own, without a further screen behind them.
-TEST_F(Sessions, ContinueRefusedOnGridletBasicAndModuleScreens)
+TEST_F(Sessions, ContinueRefusedOnGridletBasicScreen)
 {
-    struct Case {
-        const char *name, *type, *body, *title;
-    } cases[] = {
-        {"sess-refuse-grid", "Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n",
-         "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-         "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n",
-         "Basic Configuration"},
-        {"sess-refuse-zvm", "Nurv_Zvm_(ISA)\n\tio 0x324\n\tmem 0x000D0000\n\tstatus No\n",
-         "\tmodule ports\n\t\tnports 16\n\t\tid a\n", "Module Configuration"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string conf = std::string("config_begin\nboard\t") + c.type + c.body +
-                           "board\tNurv_K/Z_(ISA)\n\tio 0x118\n\tmem 0x000D8000\n\tmethod Basic\n\tstatus No\n"
-                           "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-                           "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
-                           "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
-        Options o = root(c.name, conf);
-        Session s(o, {VEXAINST, "-e", "-i"});
-        wait_screen(s, "Board Configuration");
-        press(s, Key::F5);
-        wait_screen(s, c.title);
-        EXPECT_EQ(s.row(23), LEGEND_NO_F5);
-        std::string before = s.text();
-        int bells = s.bell_count();
-        press(s, Key::F5);
-        EXPECT_GT(s.bell_count(), bells);
-        EXPECT_EQ(s.text(), before);
-        press(s, Key::Escape);
-        wait_screen(s, "Board Configuration");
-        press(s, Key::Escape);
-        ASSERT_TRUE(s.wait_exit(10000)) << s.text();
-        EXPECT_EQ(s.exit_status(), 1);
-        EXPECT_EQ(read_upper(o.state_dir, CONF).value_or(""), conf);
-        EXPECT_FALSE(upper_exists(o.state_dir, SPACE));
-    }
+    continue_refused("sess-refuse-grid",
+                     std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n") +
+                         GRIDLET_LINE,
+                     "Basic Configuration");
+}
+
+TEST_F(Sessions, ContinueRefusedOnModuleScreen)
+{
+    continue_refused("sess-refuse-zvm",
+                     "Nurv_Zvm_(ISA)\n\tio 0x324\n\tmem 0x000D0000\n\tstatus No\n"
+                     "\tmodule ports\n\t\tnports 16\n\t\tid a\n",
+                     "Module Configuration");
+}
+
+// The Gridlet custom line screen leads straight to the options screen and
+// the installation like the Basic one, and its legend offers no F5 either.
+TEST_F(Sessions, ContinueRefusedOnGridletCustomScreen)
+{
+    GTEST_SKIP() << "known fault: F5 on the Gridlet custom line screen opens the options screen and installs "
+                    "while another board is unconfigured";
+    continue_refused("sess-refuse-gridc",
+                     std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n") +
+                         GRIDLET_LINE,
+                     "Gridlet Line Configuration");
 }
 
 // ------------------------------------------------------ back, then abort
