@@ -660,8 +660,6 @@ TEST_F(Sessions, ContinueRefusedOnModuleScreen)
 // the installation like the Basic one, and its legend offers no F5 either.
 TEST_F(Sessions, ContinueRefusedOnGridletCustomScreen)
 {
-    GTEST_SKIP() << "known fault: F5 on the Gridlet custom line screen opens the options screen and installs "
-                    "while another board is unconfigured";
     continue_refused("sess-refuse-gridc",
                      std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n") +
                          GRIDLET_LINE,

@@ -169,7 +169,9 @@ void LineScreenRun::move(int key)
 int LineScreenRun::cont()
 {
     FIELD *f = s_.current();
-    if (!custom_ && v_ == Variant::Gridlet && !others_configured(board_)) {
+    // A Gridlet line screen leads straight to the installation, Basic or
+    // custom alike, so neither may go on while another board is unconfigured.
+    if (v_ == Variant::Gridlet && !others_configured(board_)) {
         beep();
         return -1;
     }
