@@ -666,6 +666,60 @@ TEST_F(Sessions, ContinueRefusedOnGridletCustomScreen)
                      "Gridlet Line Configuration");
 }
 
+// ------------------------------------------- a file the screens never write
+
+// A stored configuration the screens could not have produced: a line speed
+// code no list holds, nine concentrators on one line, a modem module and the
+// letter p. The screens show it, the person picks a speed and installs.
+TEST_F(Sessions, ForeignConfigurationIsCorrectedAndInstalled)
+{
+    auto conc = [](char id) {
+        return std::string("\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 99\n\t\t\tnports 16\n\t\t\tid ") + id +
+               "\n";
+    };
+    std::string conf = "config_begin\nboard\tNurv_VEX/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n"
+                       "\tstatus No\n\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 99\n" +
+                       conc('p') + "\tmodule modem\n\t\tnports 8\n\t\tid q\n";
+    for (char id : std::string("abcdefgh"))
+        conf += conc(id);
+    conf += "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
+
+    Options o = root("sess-foreign", conf);
+    Session s(o, {VEXAINST, "-e", "-i"});
+    wait_screen(s, "Board Configuration");
+    press(s, Key::F5);
+
+    wait_screen(s, "VEX/Z Line Configuration");
+    // the count field holds at most 8; code 99 shows no speed text
+    EXPECT_TRUE(s.contains("Total Concentrators: 8  Cable Type: 8W/Direct      Speed:    ")) << s.text();
+    press(s, Key::Right, 2);
+    space(s);
+    EXPECT_TRUE(s.contains("Total Concentrators: 8  Cable Type: 8W/Direct      Speed: 2400")) << s.text();
+    press(s, Key::F5);
+
+    wait_screen(s, "Configuration of Line: 1");
+    EXPECT_TRUE(s.contains("EBI 1: Modem/8vm")) << s.text();
+    press(s, Key::F5);
+
+    wait_screen(s, "Nscreen/Altpin");
+    space(s);  // no multiplexer
+    press(s, Key::F5);
+    finish(s, false);
+
+    std::string stored = read_upper(o.state_dir, CONF).value_or("");
+    EXPECT_EQ(stored.find("speed 99"), std::string::npos) << stored;
+    EXPECT_EQ(stored.find("id p"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\t\t\tmodule modem\n\t\t\t\tnports 8\n"), std::string::npos) << stored;
+
+    std::string report;
+    EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
+    // 8 concentrators of 16 ports (2400 bps on 8W/Direct is code 3) and the modem module of 8
+    EXPECT_TRUE(has_line(report, "vexa: boards 1 channels 136")) << report;
+    EXPECT_TRUE(has_line(report, "vexa: board 1 line 1 conc 1 ports 16 speed 3 modules 8")) << report;
+    EXPECT_TRUE(has_line(report, "vexa: board 1 line 1 conc 8 ports 16 speed 3")) << report;
+    EXPECT_TRUE(has_line(report, "vexa: consistent")) << report;
+}
+
 // ------------------------------------------------------ back, then abort
 
 TEST_F(Sessions, BackFromTheLineScreenThenAbortKeepsTheFile)
