@@ -189,17 +189,6 @@ bool is_microchannel()
         return false;
     if (bus == 2)
         return true;
-    FILE *p = popen("uname -a | grep '86/MC' >/dev/null;echo $?", "r");
-    if (!p)
-        return false;
-    char buf[20];
-    bool mc = false;
-    if (fgets(buf, sizeof buf, p)) {
-        size_t n = strlen(buf);
-        if (n > 0)
-            buf[n - 1] = '\0';
-        mc = strcmp(buf, "0") == 0;
-    }
-    pclose(p);
-    return mc;
+    std::string status;
+    return command_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
 }

@@ -145,6 +145,41 @@ int count_ports()
     return ports;
 }
 
+int board_ports(const NODE *b)
+{
+    if (!is_vexa_type(b->b.brdtype))
+        return b->b.nports;
+    int sum = 0;
+    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
+        if (n->type == CONC_NODE)
+            sum += n->c.nports;
+        else if (n->type == MODULE_NODE)
+            sum += n->m.nports;
+    }
+    return sum;
+}
+
+bool unit_has_id(const NODE *u)
+{
+    return u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
+}
+
+char unit_id(const NODE *u)
+{
+    return u->type == CONC_NODE ? u->c.id : u->m.id;
+}
+
+void set_unit_id(NODE *u, char id)
+{
+    if (u->type == CONC_NODE) {
+        u->c.id = id;
+        u->c.has_id = 1;
+    } else {
+        u->m.id = id;
+        u->m.has_id = 1;
+    }
+}
+
 // ------------------------------------------------------------------ walking
 
 NODE *first_node()

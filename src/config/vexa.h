@@ -185,6 +185,14 @@ int check_node(const NODE *n);
 int count_boards();
 // Ports of other-family boards plus ports of all concentrators and modules.
 int count_ports();
+// Ports of one board: its concentrators' and modules' for the multi-board
+// family, its own count for the other families.
+int board_ports(const NODE *b);
+
+// The port ID letter of a unit (a CNODE or an MNODE).
+bool unit_has_id(const NODE *u);
+char unit_id(const NODE *u);
+void set_unit_id(NODE *u, char id);
 
 // Releases every node (the programs never do; tests and tools may).
 void free_tree();

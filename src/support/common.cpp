@@ -44,11 +44,6 @@ WINDOW *legend_window()
 }
 } // namespace
 
-void set_short_escdelay()
-{
-    set_escdelay(100);
-}
-
 void scr2win(const char *file)
 {
     FILE *f = open_text_or_die(file);
@@ -238,4 +233,18 @@ void show_line(WINDOW *w, int row, const char *text)
     mvwprintw(w, row, 2, "%s", text);
     update_panels();
     doupdate();
+}
+
+FIELD *new_label_field(int row, int col, int width, const char *text, attr_t attr, bool new_page)
+{
+    FIELD *f = new_field(1, width, row, col, 0, 0);
+    if (!f)
+        return nullptr;
+    set_field_buffer(f, 0, text);
+    field_opts_off(f, O_ACTIVE | O_EDIT);
+    set_field_fore(f, attr);
+    set_field_back(f, attr);
+    if (new_page)
+        set_new_page(f, TRUE);
+    return f;
 }

@@ -23,5 +23,6 @@ void field_enter_hook(FORM *f);
 void field_leave_hook(FORM *f);
 void show_line(WINDOW *w, int row, const char *text);
 
-// Sets ncurses' Escape delay for slow terminals.
-void set_short_escdelay();
+// A one-row form field that only shows `text` in `attr` (not active, not
+// editable), starting a new form page when asked; nullptr when it cannot be made.
+FIELD *new_label_field(int row, int col, int width, const char *text, attr_t attr, bool new_page);

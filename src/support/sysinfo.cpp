@@ -1,5 +1,8 @@
 #include "support/sysinfo.h"
 
+#include <cstdio>
+#include <cstring>
+
 int bus_query()
 {
 #if defined(__i386__) && defined(__svr4__)
@@ -10,3 +13,17 @@ int bus_query()
 #endif
 }
 
+bool command_first_line(const std::string &cmd, std::string &line)
+{
+    line.clear();
+    FILE *p = popen(cmd.c_str(), "r");
+    if (!p)
+        return false;
+    char buf[100];
+    if (fgets(buf, sizeof buf, p)) {
+        buf[strcspn(buf, "\n")] = '\0';
+        line = buf;
+    }
+    pclose(p);
+    return true;
+}

@@ -1,5 +1,6 @@
 // Raising and giving back the kernel tunables for the adapters' ports.
 #include "support/tunables.h"
+#include "support/sysinfo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -58,15 +59,8 @@ bool shell_safe(const std::string &s)
 // The first line of what CMD prints equals "0".
 bool command_says_zero(const char *cmd)
 {
-    FILE *p = popen(cmd, "r");
-    if (!p)
-        return false;
-    char buf[16] = "";
-    if (!fgets(buf, sizeof buf, p))
-        buf[0] = '\0';
-    pclose(p);
-    buf[strcspn(buf, "\n")] = '\0';
-    return strcmp(buf, "0") == 0;
+    std::string line;
+    return command_first_line(cmd, line) && line == "0";
 }
 
 struct Layout {

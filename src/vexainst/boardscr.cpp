@@ -137,15 +137,9 @@ std::string padded_text(FIELD *f)
 
 void add_label(int page, int row, int col, int width, const char *text, bool first, attr_t attr)
 {
-    FIELD *f = new_field(1, width, row, col, 0, 0);
+    FIELD *f = new_label_field(row, col, width, text, attr, first);
     if (!f)
         fatal_exit("Create panel1 failed in vexainst.", run.progname.c_str());
-    set_field_buffer(f, 0, text);
-    field_opts_off(f, O_ACTIVE | O_EDIT);
-    set_field_fore(f, attr);
-    set_field_back(f, attr);
-    if (first)
-        set_new_page(f, TRUE);
     fields.push_back(f);
     infos.push_back({K_LABEL, page, nullptr});
 }
@@ -164,21 +158,6 @@ FIELD *add_value(int page, int row, int col, int width, const std::string &text,
     fields.push_back(f);
     infos.push_back({kind, page, list});
     return f;
-}
-
-// A stored address shown as the list spells it when the numbers agree
-// ("0xd0000" is the list's "0x000D0000").
-std::string as_listed(const char *stored, List list)
-{
-    if (!stored)
-        return "";
-    char *end = nullptr;
-    unsigned long v = strtoul(stored, &end, 0);
-    if (end && *end == '\0' && end != stored)
-        for (List p = list; *p; p++)
-            if (strtoul(*p, nullptr, 0) == v)
-                return *p;
-    return stored;
 }
 
 bool dim_offered()
@@ -221,13 +200,13 @@ void build_page(int page, NODE *b, bool dim)
     if (is_isa_vexa_type(t)) {
         List io = t == ZVM_ISA ? zvm_io_list : io_list;
         add_label(page, 5, 26, 12, "I/O Address:", false, label);
-        add_value(page, 5, 40, 5, as_listed(b->b.iostr, io), K_IO, io);
+        add_value(page, 5, 40, 5, address_as_listed(b->b.iostr, io), K_IO, io);
         add_label(page, 6, 23, 15, "Memory Address:", false, label);
-        add_value(page, 6, 40, 10, as_listed(b->b.memstr, isa_mem), K_MEM, isa_mem);
+        add_value(page, 6, 40, 10, address_as_listed(b->b.memstr, isa_mem), K_MEM, isa_mem);
         row = 7;
     } else if (is_eisa_vexa_type(t)) {
         add_label(page, 5, 23, 15, "Memory Address:", false, label);
-        add_value(page, 5, 40, 10, as_listed(b->b.memstr, eisa_mem), K_MEM, eisa_mem);
+        add_value(page, 5, 40, 10, address_as_listed(b->b.memstr, eisa_mem), K_MEM, eisa_mem);
         row = 6;
     } else {
         row = 5;
@@ -546,15 +525,11 @@ void key_continue()
         field_check();
     page = current_page();
     kind = info_of(current_field(form)).kind;
-    std::string method = text_of(field_at(page, K_METHOD));
-    int modules = atoi(text_of(field_at(page, K_MODS)).c_str());
-    store();
+    store();  // the next screen reads the type, method and module count from the tree
     rebuild(page, kind);
-    b = find_board(page);
-    bool custom = b && !is_zvm_type(b->b.brdtype) && method == "Custom";
     show_legend(board_legend());
     hide_panel(brd_panel);
-    int back = open_board_subscreen(page, modules, custom);
+    int back = open_board_subscreen(page);
     if (back) {
         show_panel(brd_panel);
         legend_invalidate();

@@ -3,6 +3,7 @@
 // The tree edits take the screen's values as arguments, so they run without
 // a terminal.
 #pragma once
+#include "support/sysinfo.h"
 #include <curses.h>
 
 #include <functional>
@@ -17,6 +18,9 @@ constexpr int TYPE_FIELD_WIDTH = 23;
 int board_type_code(const char *text);
 // Screen text of a vexa type code (unpadded); nullptr for other codes.
 const char *board_type_name(int code);
+// A stored address as the null-terminated choice list spells it when the
+// numbers agree ("0xd0000" is the list's "0x000D0000"); else the text itself.
+std::string address_as_listed(const char *stored, const char *const *list);
 inline bool is_kz_type(int t) { return t == KZ_ISA || t == KZ_EISA || t == KZ_MC; }
 inline bool is_grid_type(int t) { return t == GRID_ISA || t == GRID_EISA || t == GRID_MC; }
 inline bool is_vexz_type(int t) { return t == VEXZ_ISA || t == VEXZ_EISA || t == VEXZ_MC || t == VEXZ_PCI; }
@@ -31,13 +35,12 @@ constexpr int SPEED_VEX_BASIC = 74;  // 8W/Direct at 10M
 // line (newline removed, at most `max` bytes read); false when it could not
 // be started.
 using CommandRunner = std::function<bool(const std::string &cmd, std::string &line)>;
-bool popen_first_line(const std::string &cmd, std::string &line);
 
 // --------------------------------------------------------- port ID letters
 // Builds the pool once: the letters a-z without p for which
 // "ls /dev/tty%s[0-9][0-9]" finds no node. A letter whose command cannot be
 // started is left out ("err" on standard error).
-void build_letter_pool(const CommandRunner &runner = popen_first_line);
+void build_letter_pool(const CommandRunner &runner = command_first_line);
 const std::string &letter_pool();
 void set_letter_pool(const std::string &pool);   // tests
 // Units (concentrators, modules) of the whole tree carrying the letter.
@@ -82,8 +85,8 @@ void AssignIdsBoard(int board);
 std::string io_check_address(const char *text);
 bool mem_check_range(const char *text, std::string &low, std::string &high);
 // The conflicting driver idcheck names, "" for none (or for vexa itself).
-std::string idcheck_io_owner(const char *text, const CommandRunner &runner = popen_first_line);
-std::string idcheck_mem_owner(const char *text, const CommandRunner &runner = popen_first_line);
+std::string idcheck_io_owner(const char *text, const CommandRunner &runner = command_first_line);
+std::string idcheck_mem_owner(const char *text, const CommandRunner &runner = command_first_line);
 // With their warning windows: 1 after a warning, 0 otherwise.
 int ChkIoAddr(const char *text);
 int ChkMemAddr(const char *text);
@@ -129,9 +132,9 @@ BoardScreenValues board_screen_values();
 void hide_board_screen();
 WINDOW *board_window();
 
-// Hooks the later screens plug into. open_board_subscreen opens the line,
-// concentrator or module screen of `board` (module_count: the page's module
-// count for Zvm boards) and returns 1 when the user came back, 0 when the
-// driver was installed from it. show_board_diagram shows the setting diagram.
-int open_board_subscreen(int board, int module_count, bool custom);
+// Hooks behind the board screen. open_board_subscreen opens the line,
+// concentrator or module screen of `board` as the tree describes it and
+// returns 1 when the user came back, 0 when the driver was installed from it.
+// show_board_diagram shows the setting diagram.
+int open_board_subscreen(int board);
 void show_board_diagram(int board);

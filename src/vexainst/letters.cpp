@@ -12,33 +12,7 @@ bool is_unit(const NODE *n)
     return n->type == CONC_NODE || n->type == MODULE_NODE;
 }
 
-bool unit_has_id(const NODE *n)
-{
-    return n->type == CONC_NODE ? n->c.has_id : n->m.has_id;
-}
-
-char unit_id(const NODE *n)
-{
-    return n->type == CONC_NODE ? n->c.id : n->m.id;
-}
 } // namespace
-
-bool popen_first_line(const std::string &cmd, std::string &line)
-{
-    line.clear();
-    FILE *p = popen(cmd.c_str(), "r");
-    if (!p)
-        return false;
-    char buf[100];
-    if (fgets(buf, sizeof buf, p)) {
-        size_t l = strlen(buf);
-        if (l && buf[l - 1] == '\n')
-            buf[l - 1] = '\0';
-        line = buf;
-    }
-    pclose(p);
-    return true;
-}
 
 void build_letter_pool(const CommandRunner &runner)
 {

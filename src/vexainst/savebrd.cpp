@@ -92,16 +92,6 @@ NODE *new_conc(NODE *line, int type, int speed, const char *msg)
     return c;
 }
 
-void give_letter(NODE *u, char id)
-{
-    if (u->type == CONC_NODE) {
-        u->c.id = id;
-        u->c.has_id = 1;
-    } else {
-        u->m.id = id;
-        u->m.has_id = 1;
-    }
-}
 
 NODE *new_ports_module(NODE *b, char id, const char *msg)
 {
@@ -112,7 +102,7 @@ NODE *new_ports_module(NODE *b, char id, const char *msg)
     m->m.has_type = 1;
     m->m.nports = 16;
     m->m.has_nports = 1;
-    give_letter(m, id);
+    set_unit_id(m, id);
     return m;
 }
 
@@ -124,7 +114,7 @@ void make_basic_lines(NODE *b, int type)
     for (int i = 0; i < 2; i++) {
         NODE *l = new_line(b, speed, "Failed to make new LNODE in SaveBrdConf.");
         NODE *c = new_conc(l, kz ? T_KZ : T_VEX, speed, "Failed to make new CNODE in SaveBrdConf.");
-        give_letter(c, next_free_letter());
+        set_unit_id(c, next_free_letter());
     }
 }
 
@@ -257,7 +247,7 @@ void assign_range(NODE *from, NODE *to)
     for (NODE *n = from; n && n != to; n = n->next) {
         if (n->type != CONC_NODE && n->type != MODULE_NODE)
             continue;
-        give_letter(n, pool.empty() ? 'a' : pool[pos]);
+        set_unit_id(n, pool.empty() ? 'a' : pool[pos]);
         if (!pool.empty())
             pos = (pos + 1) % pool.size();
     }
@@ -274,6 +264,19 @@ int board_type_code(const char *text)
         if (t == tn.name)
             return tn.code;
     return 0;
+}
+
+std::string address_as_listed(const char *stored, const char *const *list)
+{
+    if (!stored)
+        return "";
+    char *end = nullptr;
+    unsigned long v = strtoul(stored, &end, 0);
+    if (end && *end == '\0' && end != stored)
+        for (const char *const *p = list; *p; p++)
+            if (strtoul(*p, nullptr, 0) == v)
+                return *p;
+    return stored;
 }
 
 const char *board_type_name(int code)
@@ -355,7 +358,7 @@ int Add_Nodes(int count)
             m->m.has_type = 1;
             m->m.nports = 16;
             m->m.has_nports = 1;
-            give_letter(m, next_free_letter());
+            set_unit_id(m, next_free_letter());
         } else {
             // Lines at 1.2M; the concentrators get the line's speed and 16
             // ports so that the file reads back before the board's own

@@ -5,10 +5,8 @@
 
 // F5: the line, concentrator or module screen of the board's type; the board
 // screen has already stored its type, method and module count in the tree.
-int open_board_subscreen(int board, int module_count, bool custom)
+int open_board_subscreen(int board)
 {
-    (void)module_count;
-    (void)custom;
     return open_line_screens(find_board(board), board);
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "config/vexa.h"
+#include "support/sysinfo.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr.h"
@@ -189,17 +190,8 @@ bool install_vexa_package()
 
 bool release_is_mp()
 {
-    FILE *p = popen("uname -r", "r");
-    if (!p)
-        return false;
-    char buf[64] = "";
-    if (!fgets(buf, sizeof buf, p))
-        buf[0] = '\0';
-    pclose(p);
-    size_t l = strlen(buf);
-    if (l && buf[l - 1] == '\n')
-        buf[l - 1] = '\0';
-    return strcmp(buf, "4.2MP") == 0;
+    std::string release;
+    return command_first_line("uname -r", release) && release == "4.2MP";
 }
 
 int run_command(const char *cmd)

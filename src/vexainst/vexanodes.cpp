@@ -81,17 +81,10 @@ int write_node_list(FILE *fp)
         }
         if (k < 0 || !is_vexa_type(board_type))
             continue;
-        int count;
-        char letter;
-        if (n->type == CONC_NODE) {
-            count = n->c.nports;
-            letter = n->c.id;
-        } else if (n->type == MODULE_NODE) {
-            count = n->m.nports;
-            letter = n->m.id;
-        } else {
+        if (n->type != CONC_NODE && n->type != MODULE_NODE)
             continue;
-        }
+        int count = n->type == CONC_NODE ? n->c.nports : n->m.nports;
+        char letter = unit_id(n);
         int &c = named[static_cast<unsigned char>(letter)];
         for (int num = c + 1; num <= c + count; num++, ports++) {
             int m = k * 1024 + 4 * ports;

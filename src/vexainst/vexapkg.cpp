@@ -11,22 +11,6 @@
 #include "config/vexa.h"
 #include "vexainst/vexabuild.h"
 
-namespace {
-
-int unit_ports(const NODE *b)
-{
-    int sum = 0;
-    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
-        if (n->type == CONC_NODE)
-            sum += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            sum += n->m.nports;
-    }
-    return sum;
-}
-
-} // namespace
-
 std::string io_text_figure(const char *iostr)
 {
     if (!iostr)
@@ -70,10 +54,9 @@ void write_system(FILE *fp, bool release_mp)
         if (n->type != BOARD_NODE)
             continue;
         int t = n->b.brdtype;
-        int ports;
+        int ports = board_ports(n);
         std::string io_lo, io_hi;
         if (is_vexa_type(t)) {
-            ports = unit_ports(n);
             unsigned port = static_cast<uint16_t>(n->b.ioport);
             char buf[16];
             snprintf(buf, sizeof buf, "%x", port);
@@ -81,7 +64,6 @@ void write_system(FILE *fp, bool release_mp)
             snprintf(buf, sizeof buf, "%x", is_isa_vexa_type(t) ? port + 3 : port);
             io_hi = buf;
         } else {
-            ports = n->b.nports;
             if (t >= CORV_FIRST && t <= CORV_LAST)
                 io_lo = "0";
             else

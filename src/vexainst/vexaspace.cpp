@@ -41,21 +41,6 @@ bool is_pczk(int t)
     return t >= PCZK_FIRST && t <= PCZK_LAST;
 }
 
-// Ports of a board: its units' for the multi-board family, its own otherwise.
-int board_ports(const NODE *b)
-{
-    if (!is_vexa_type(b->b.brdtype))
-        return b->b.nports;
-    int sum = 0;
-    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
-        if (n->type == CONC_NODE)
-            sum += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            sum += n->m.nports;
-    }
-    return sum;
-}
-
 const char *brd_type_text(int t)
 {
     switch (t) {

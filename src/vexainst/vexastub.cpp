@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/vexa.h"
+#include "support/sysinfo.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr.h"
@@ -219,16 +220,7 @@ int InstallNscr()
     const bool mp = release_is_mp();
 
     std::string answer;
-    if (FILE *p = popen("/etc/conf/bin/idcheck -p clone >/dev/null 2>&1;echo $?", "r")) {
-        char buf[32];
-        if (fgets(buf, sizeof buf, p)) {
-            size_t l = strlen(buf);
-            if (l && buf[l - 1] == '\n')
-                buf[l - 1] = '\0';
-            answer = buf;
-        }
-        pclose(p);
-    }
+    command_first_line("/etc/conf/bin/idcheck -p clone >/dev/null 2>&1;echo $?", answer);
     if (answer == "0") {
         int used = show_fitting(win.w, win.line, "The clone driver is necessary for the installation of this driver.");
         used += show_fitting(win.w, win.line + used, "The nscr device driver will not be added.");

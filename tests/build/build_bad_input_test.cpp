@@ -2,8 +2,6 @@
 // be: each ends as the installer promises, with the terminal restored.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "screen_harness.h"
@@ -11,14 +9,6 @@
 using namespace screentest;
 
 namespace {
-
-std::string sample(const std::string &name)
-{
-    std::ifstream in(std::string(SAMPLES_DIR) + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class BadInput : public ::testing::Test {
 protected:

@@ -16,24 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string sample(const std::string &name)
-{
-    std::ifstream in(std::string(SAMPLES_DIR) + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool has_line(const std::string &text, const std::string &line)
-{
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l))
-        if (l == line)
-            return true;
-    return false;
-}
-
 class BuildRun : public ::testing::Test {
 protected:
     void SetUp() override

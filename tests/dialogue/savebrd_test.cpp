@@ -280,4 +280,15 @@ TEST_F(TreeTest, TypeNames)
     EXPECT_EQ(board_type_name(41), nullptr);
 }
 
+TEST(AddressAsListed, StoredSpellingsMeetTheList)
+{
+    const char *const list[] = {"0x000D0000", "0x000D8000", "0xF3000000", nullptr};
+    EXPECT_EQ(address_as_listed("0xd0000", list), "0x000D0000");
+    EXPECT_EQ(address_as_listed("0xf3000000", list), "0xF3000000");
+    EXPECT_EQ(address_as_listed("0xd4000", list), "0xd4000");    // not offered: kept as stored
+    EXPECT_EQ(address_as_listed("0xd0000x", list), "0xd0000x");  // not a number: kept
+    EXPECT_EQ(address_as_listed("", list), "");
+    EXPECT_EQ(address_as_listed(nullptr, list), "");
+}
+
 }  // namespace

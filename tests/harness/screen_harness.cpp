@@ -780,6 +780,23 @@ std::pair<int, int> Session::cursor() const
 
 std::string svr4root_path() { return HARNESS_SVR4ROOT; }
 std::string image_dir() { return HARNESS_SVR4_IMAGE; }
+bool has_line(const std::string& text, const std::string& line)
+{
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l))
+        if (l == line)
+            return true;
+    return false;
+}
+
+std::string sample(const std::string& name)
+{
+    std::ifstream in(std::string(HARNESS_SAMPLES_DIR) + "/" + name);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 std::string state_base_dir() { return HARNESS_TEST_STATE_DIR; }
 std::string terminfo_dir() { return HARNESS_TERMINFO_DIR; }
 bool is_root() { return geteuid() == 0; }

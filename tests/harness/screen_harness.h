@@ -170,6 +170,8 @@ private:
 
 std::string svr4root_path();  // platform/svr4root
 std::string image_dir();      // the build's image
+std::string sample(const std::string& name);  // a sample configuration of data/samples
+bool has_line(const std::string& text, const std::string& line);  // a whole line of text equals line
 std::string state_base_dir(); // where per-test state directories go
 bool is_root();
 

@@ -24,14 +24,6 @@ const char NODES[] = "/etc/.vexa.nodes";
 // No board at all: the board screen offers one K/Z (ISA) board to fill in.
 const char EMPTY[] = "config_begin\nttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
 
-std::string sample(const std::string &name)
-{
-    std::ifstream in(std::string(SAMPLES_DIR) + "/" + name);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 std::vector<std::string> lines_of(const std::string &text)
 {
     std::vector<std::string> out;
@@ -50,14 +42,6 @@ std::vector<std::string> board_lines(const std::string &report)
         if (l.rfind("vexa: board ", 0) == 0)
             out.push_back(l);
     return out;
-}
-
-bool has_line(const std::string &text, const std::string &line)
-{
-    for (const std::string &l : lines_of(text))
-        if (l == line)
-            return true;
-    return false;
 }
 
 // The whole line of the space file that starts with `start`.

@@ -30,9 +30,8 @@ struct PoolList {
 
 std::string letter_text(const NODE *u)
 {
-    bool has = u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
-    char c = u->type == CONC_NODE ? u->c.id : u->m.id;
-    return std::string(1, has && c ? c : ' ');
+    char c = unit_id(u);
+    return std::string(1, unit_has_id(u) && c ? c : ' ');
 }
 
 class IdRun {
@@ -119,7 +118,7 @@ void IdRun::store()
 {
     std::vector<char> letters;
     for (NODE *u : units_)
-        letters.push_back(u->type == CONC_NODE ? u->c.id : u->m.id);
+        letters.push_back(unit_id(u));
     for (FIELD *f : s_.values(false)) {
         size_t i = s_.info(f).unit;
         char c = letter(f);

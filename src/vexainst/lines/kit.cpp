@@ -45,15 +45,9 @@ FIELD *FormScreen::label(int row, int col, const char *text, attr_t attr, bool n
 
 FIELD *FormScreen::label(int row, int col, int width, const char *text, attr_t attr, bool new_page)
 {
-    FIELD *f = new_field(1, width, row, col, 0, 0);
+    FIELD *f = new_label_field(row, col, width, text, attr, new_page);
     if (!f)
         fatal_exit("Error return from new_field.", run.progname.c_str());
-    set_field_buffer(f, 0, text);
-    field_opts_off(f, O_ACTIVE | O_EDIT);
-    set_field_fore(f, attr);
-    set_field_back(f, attr);
-    if (new_page)
-        set_new_page(f, TRUE);
     fields.push_back(f);
     infos.push_back({});
     return f;
@@ -300,9 +294,8 @@ void modem_or_line(WINDOW *w, int y, int x, bool modem)
 
 char letter(const NODE *u)
 {
-    bool has = u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
-    char c = u->type == CONC_NODE ? u->c.id : u->m.id;
-    return has && c >= 'a' && c <= 'z' ? c : ' ';
+    char c = unit_id(u);
+    return unit_has_id(u) && c >= 'a' && c <= 'z' ? c : ' ';
 }
 
 bool modem_text(const char *t)

@@ -15,26 +15,7 @@ LetterNotice notice;
     fatal_exit(msg, run.progname.c_str());
 }
 
-void give_letter(NODE *u, char id)
-{
-    if (u->type == CONC_NODE) {
-        u->c.id = id;
-        u->c.has_id = 1;
-    } else {
-        u->m.id = id;
-        u->m.has_id = 1;
-    }
-}
 
-bool has_letter(const NODE *u)
-{
-    return u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
-}
-
-char letter_of(const NODE *u)
-{
-    return u->type == CONC_NODE ? u->c.id : u->m.id;
-}
 
 // Line i of the board, made when missing (a stored board may lack it).
 NODE *line_of(NODE *b, int i, const char *msg)
@@ -172,7 +153,7 @@ void SaveBasic(int board, bool kzkind, int n1, int n2)
                 out_of_memory(i == 0 ? "Failed to make new CNODE in SaveBasic" : "Failed to make new CNODE in SaveBasic.");
             set_conc(c, type, "8W/Direct", speed);
             set_ports(c, 16);
-            give_letter(c, next_free_letter());
+            set_unit_id(c, next_free_letter());
         }
     }
     // Basic concentrators carry no modules.
@@ -192,8 +173,8 @@ void SaveKzCustom(int board, const LineSetting line[2])
     };
     std::vector<Kept> kept;
     for (NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next)
-        if ((n->type == CONC_NODE || n->type == MODULE_NODE) && has_letter(n))
-            kept.push_back({letter_of(n), n->type == CONC_NODE && n->c.nports == 8});
+        if ((n->type == CONC_NODE || n->type == MODULE_NODE) && unit_has_id(n))
+            kept.push_back({unit_id(n), n->type == CONC_NODE && n->c.nports == 8});
     while (NODE *l = board_line(b, 0))
         remove_subtree(l);
     while (NODE *u = nth_child(b, CONC_NODE, 0))
@@ -231,7 +212,7 @@ void SaveKzCustom(int board, const LineSetting line[2])
             } else {
                 id = letter_after(prev, have_prev);
             }
-            give_letter(c, id);
+            set_unit_id(c, id);
             prev = id;
             have_prev = true;
             last = c;
@@ -276,7 +257,7 @@ void SaveVexCustom(int board, const LineSetting line[2])
                 out_of_memory("Failed to make new CNODE in SaveVexCustom.");
             set_conc(c, T_VEX, cable, code.link);
             set_ports(c, 16);
-            give_letter(c, next_free_letter());
+            set_unit_id(c, next_free_letter());
             appended = c;
         }
         if (appended)
@@ -326,7 +307,7 @@ void SaveVexLineInfo(int board, const std::vector<ConcSetting> &concs)
                 if (!m)
                     out_of_memory("Failed to make new MNODE in SaveVexLineInfo");
                 set_module(m, k->type, k->ports);
-                give_letter(m, next_free_letter());
+                set_unit_id(m, next_free_letter());
             }
             at++;
         }
@@ -360,7 +341,7 @@ void SaveZvm(int board, const std::vector<std::string> &modules)
             id = letter_after(prev, true);
         else
             id = next_free_letter();
-        give_letter(m, id);
+        set_unit_id(m, id);
         prev = id;
         have_prev = true;
     }
@@ -404,7 +385,7 @@ void ZvmBringToCount(int board, int count)
         if (!m)
             out_of_memory(at_end ? "Failed to make new MNODE in ZvmConf." : "Failed to make new MNODE in ZvmConf");
         set_module(m, T_PORTS, 16);
-        give_letter(m, next_free_letter());
+        set_unit_id(m, next_free_letter());
     }
     b->b.nmod[0] = static_cast<uint8_t>(count);
     recount_board(b);
@@ -445,7 +426,7 @@ void StoreLetters(int board, const std::vector<char> &letters)
     std::vector<NODE *> units = board_units(board);
     for (size_t i = 0; i < units.size() && i < letters.size(); i++)
         if (letters[i] >= 'a' && letters[i] <= 'z')
-            give_letter(units[i], letters[i]);
+            set_unit_id(units[i], letters[i]);
 }
 
 char step_letter(char letter)
