@@ -5,6 +5,7 @@
 #include "config/vexa.h"
 #include "support/attribs.h"
 #include "support/sysinfo.h"
+#include "support/shell.h"
 
 static const char *siz_path = VEXA_SIZ_FILE;
 
@@ -190,5 +191,5 @@ bool is_microchannel()
     if (bus == 2)
         return true;
     std::string status;
-    return command_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
+    return sh_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
 }

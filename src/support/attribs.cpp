@@ -1,4 +1,4 @@
-// Terminal modes, colour attributes and frames.
+// Colour attributes, code page 437 graphics and frames.
 #include "support/attribs.h"
 
 #include <clocale>
@@ -8,9 +8,6 @@
 #include <cstring>
 #include <termios.h>
 #include <unistd.h>
-
-bool screen_active = false;
-int status_row = 24;
 
 namespace {
 ColourOptions options;
@@ -33,13 +30,6 @@ void apply_word(ColourOptions &o, const std::string &w)
         o.bw = true;
     else if (w == "!bw")
         o.bw = false;
-}
-
-void restore_and_leave(int sig)
-{
-    screen_end();
-    signal(sig, SIG_DFL);
-    raise(sig);
 }
 
 bool utf8_locale()
@@ -132,71 +122,6 @@ void reset_colour_state()
     options_settled = false;
     options = ColourOptions{};
     pairs.clear();
-}
-
-void screen_init()
-{
-    const char *term = getenv("TERM");
-    if (!term || !*term) {
-        fprintf(stdout, "The environment variable TERM is not set.\n");
-        exit(1);
-    }
-    setlocale(LC_ALL, "");
-    // newterm instead of initscr: an unknown type gets our message, not curses' exit.
-    if (!newterm(term, stdout, stdin)) {
-        fprintf(stdout, "Unknown terminal type \"%s\".\n", term);
-        exit(1);
-    }
-    screen_active = true;
-    signal(SIGTERM, restore_and_leave);
-    signal(SIGHUP, restore_and_leave);
-    if (LINES < 24 || COLS < 80) {
-        int l = LINES, c = COLS;
-        screen_end();
-        fprintf(stdout, "Terminal too small (%dx%d): 24 lines and 80 columns needed.\n", l, c);
-        exit(1);
-    }
-    nonl();
-
-    struct termios t;
-    if (tcgetattr(0, &t) == 0) {
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        t.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL);
-        if (tcsetattr(0, TCSANOW, &t) != 0)
-            screen_end();
-    } else {
-        screen_end();
-    }
-
-    noecho();
-    cbreak();
-    clear();
-    signal(SIGINT, SIG_IGN);
-    keypad(stdscr, TRUE);
-    // A slow serial line delivers an escape sequence within a few ms.
-    set_escdelay(100);
-    start_color();
-    status_row = (LINES >= 24) ? LINES - 1 : 24;
-}
-
-void screen_end()
-{
-    if (!screen_active)
-        return;
-    endwin();
-    screen_active = false;
-}
-
-void fatal_exit(const char *msg, const char *second)
-{
-    screen_end();
-    if (second)
-        printf("%s %s\n", msg, second);
-    else
-        printf("%s\n", msg);
-    fflush(stdout);
-    exit(1);
 }
 
 attr_t color_attr(attr_t base, short fg, short bg)
@@ -367,25 +292,6 @@ int centre_column_width(int width, int n)
 int centre_column(WINDOW *w, int n)
 {
     return centre_column_width(getmaxx(w), n);
-}
-
-void screen_suspend()
-{
-    if (!screen_active)
-        return;
-    def_prog_mode();
-    endwin();
-    screen_active = false;
-}
-
-void screen_resume()
-{
-    if (screen_active)
-        return;
-    reset_prog_mode();
-    screen_active = true;
-    clearok(curscr, TRUE);
-    doupdate();
 }
 
 #if defined(__SANITIZE_ADDRESS__)

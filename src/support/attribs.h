@@ -1,7 +1,9 @@
-// Terminal set-up, colour attributes and frames shared by all programs.
+// Colour attributes and frames shared by all programs.
 #pragma once
 #include <curses.h>
 #include <string>
+
+#include "support/terminal.h"
 
 // Colour options, settled once per run from TERM and TERMOPTS.
 struct ColourOptions {
@@ -32,12 +34,6 @@ private:
     int count_ = 0;
 };
 
-extern bool screen_active;
-extern int status_row;
-
-void screen_init();
-void screen_end();
-[[noreturn]] void fatal_exit(const char *msg, const char *second = nullptr);
 attr_t color_attr(attr_t base, short fg, short bg);
 void draw_frame(WINDOW *w);
 void fill_window(WINDOW *w, chtype ch);
@@ -54,7 +50,3 @@ void put_cp437(WINDOW *w, int ch, attr_t attr);
 
 // Forget the settled colour options and pairs (tests only).
 void reset_colour_state();
-
-// Leave full-screen mode for an outside program on the terminal, and come back.
-void screen_suspend();
-void screen_resume();

@@ -14,11 +14,8 @@ constexpr int CTRL_F = 6;
 FILE *open_text_or_die(const char *file)
 {
     FILE *f = fopen(file, "r");
-    if (!f) {
-        screen_end();
-        perror(file);
-        exit(1);
-    }
+    if (!f)
+        leave_perror(file);
     return f;
 }
 

@@ -10,6 +10,8 @@
 
 #include "support/attribs.h"
 #include "support/common.h"
+#include "support/shell.h"
+#include "support/ui/prompt.h"
 
 namespace {
 constexpr int CTRL_B = 2;
@@ -52,20 +54,6 @@ std::string printable(const std::string &s)
         }
     }
     return out;
-}
-
-int open_new(const char *path)
-{
-    for (int tries = 0; tries < 3; tries++) {
-        if (unlink(path) != 0 && errno != ENOENT)
-            return -1;
-        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-        // someone put a file there between unlink and open: try again
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 void hide_and_free(PANEL *p, WINDOW *w)
@@ -111,29 +99,9 @@ std::vector<std::string> log_menu_lines(std::istream &in)
     return lines;
 }
 
-bool prepare_tmp_file(const char *path)
-{
-    int fd = open_new(path);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
-
-FILE *create_tmp_file(const char *path)
-{
-    int fd = open_new(path);
-    if (fd < 0)
-        return nullptr;
-    FILE *f = fdopen(fd, "w");
-    if (!f)
-        close(fd);
-    return f;
-}
-
 bool prepare_log_files()
 {
-    return prepare_tmp_file(INSTLOG) && prepare_tmp_file(NURVLOG);
+    return tmp_prepare(INSTLOG) && tmp_prepare(NURVLOG);
 }
 
 int check_log()
@@ -149,20 +117,8 @@ int check_log()
     draw_frame(w);
     keypad(w, TRUE);
     mvwprintw(w, 2, 2, "There were errors encountered during the process.");
-    mvwprintw(w, 3, 2, "Do you want to review the error log file (y/n)? ");
     show_panel(p);
-    update_panels();
-    doupdate();
-    int answer = 0;
-    while (!answer) {
-        int k = wgetch(w);
-        if (k == 'Y' || k == 'y')
-            answer = 1;
-        else if (k == 'N' || k == 'n')
-            answer = 2;
-        else
-            beep();
-    }
+    int answer = ask_yes_no(w, 3, 2, "Do you want to review the error log file (y/n)? ") ? 1 : 2;
     hide_and_free(p, w);
     return answer;
 }
@@ -271,24 +227,8 @@ void relink_kernel()
     wattrset(w, title);
     mvwprintw(w, 0, centre_column(w, 15), " Relink Kernel ");
     wattrset(w, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK));
-    mvwprintw(w, 1, 2, "Do you really want to rebuild the kernel now (y/n)? ");
     show_panel(p);
-    update_panels();
-    doupdate();
-    bool yes;
-    for (;;) {
-        int k = wgetch(w);
-        if (k == 'Y' || k == 'y') {
-            yes = true;
-            break;
-        }
-        if (k == 'N' || k == 'n') {
-            yes = false;
-            break;
-        }
-        beep();
-    }
-    if (!yes) {
+    if (!ask_yes_no(w, 1, 2, "Do you really want to rebuild the kernel now (y/n)? ")) {
         hide_and_free(p, w);
         return;
     }
@@ -299,29 +239,39 @@ void relink_kernel()
     if (!prepare_log_files()) {
         // Running the tool now could write through a link planted in /tmp.
         show_line(w, 7, "Cannot create the log files in /tmp; the kernel is not rebuilt.");
-        mvwprintw(w, 8, 2, "Press any key to continue: ");
-        update_panels();
-        doupdate();
-        wgetch(w);
+        press_any_key(w, 8, 2);
         hide_and_free(p, w);
         return;
     }
-    system("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog");
+    sh("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog");
 
     switch (check_log()) {
     case 1:
         view_log();
         break;
     case 0:
-        mvwprintw(w, 8, 2, "Press any key to continue: ");
-        update_panels();
-        doupdate();
-        wgetch(w);
+        press_any_key(w, 8, 2);
         break;
     default:
         break;
     }
-    if (prepare_tmp_file(RELINK_LOG))
-        system("echo \"0\" >/tmp/relink_log");
+    if (tmp_prepare(RELINK_LOG))
+        sh("echo \"0\" >/tmp/relink_log");
     hide_and_free(p, w);
+}
+
+ToolResult sh_logged(const char *cmd)
+{
+    if (!prepare_log_files())
+        return ToolResult::NotRun;
+    sh(cmd);
+    switch (check_log()) {
+    case 0:
+        return ToolResult::Ok;
+    case 1:
+        view_log();
+        return ToolResult::FailedReviewed;
+    default:
+        return ToolResult::FailedNotReviewed;
+    }
 }

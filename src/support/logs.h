@@ -17,13 +17,7 @@ bool status_reports_error(std::istream &in);
 // without the newline, made printable and cut to 64 columns, at most 255.
 std::vector<std::string> log_menu_lines(std::istream &in);
 
-// Makes PATH a fresh, empty regular file of our own, so that a later shell
-// redirection as root cannot be led through a link planted in /tmp.
-// Returns false (with errno set) when that cannot be done.
-bool prepare_tmp_file(const char *path);
-// The same as a stdio stream open for writing; nullptr on failure.
-FILE *create_tmp_file(const char *path);
-// prepare_tmp_file for /tmp/instlog and /tmp/nurvlog; call it before
+// tmp_prepare for /tmp/instlog and /tmp/nurvlog; call it before
 // running a tool under the log protocol, and do not run it on false.
 bool prepare_log_files();
 
@@ -36,3 +30,9 @@ int view_log();
 // Asks whether to rebuild the kernel and, if so, runs idbuild and reviews
 // its log.
 void relink_kernel();
+
+// Runs CMD, which writes /tmp/instlog and /tmp/nurvlog itself
+// ("tool >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog"), and reviews the log.
+// NotRun: the log files could not be made safely, the tool was not started.
+enum class ToolResult { Ok, FailedReviewed, FailedNotReviewed, NotRun };
+ToolResult sh_logged(const char *cmd);

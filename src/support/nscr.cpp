@@ -10,7 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "support/logs.h"
+#include "support/shell.h"
 
 namespace {
 constexpr const char *TMPFILE = "/tmp/tmpfile.nscr";
@@ -90,15 +90,10 @@ void write_nscr_header()
     NscrDrivers d = installed_nscr_drivers();
     std::ostringstream text;
     write_nscr_header(text, d);
-    FILE *f = fopen(NSCR_HEADER, "w");
-    if (!f) {
-        // The space files will not compile; say so, the build goes on.
-        perror(NSCR_HEADER);
-        return;
-    }
+    // The space files will not compile without it; a failure is reported
+    // and the build goes on.
     const std::string &s = text.str();
-    if (fwrite(s.data(), 1, s.size(), f) != s.size() || fclose(f) != 0)
-        perror(NSCR_HEADER);
+    write_atomic(NSCR_HEADER, [&s](FILE *f) { return fwrite(s.data(), 1, s.size(), f) == s.size(); });
 }
 
 bool patch_nscreen(std::istream &in, std::ostream &out, int n)
@@ -124,8 +119,8 @@ void set_nscreen(const char *driver, int n)
 {
     if (!driver_name_ok(driver))
         return;
-    system("rm -f /tmp/tmpfile.nscr");
-    FILE *tmp = create_tmp_file(TMPFILE);
+    sh("rm -f /tmp/tmpfile.nscr");
+    FILE *tmp = tmp_create(TMPFILE);
     if (!tmp) {
         perror(TMPFILE);
         return;
@@ -146,5 +141,5 @@ void set_nscreen(const char *driver, int n)
         return;
     char cmd[256];
     snprintf(cmd, sizeof cmd, "cp /tmp/tmpfile.nscr /etc/conf/pack.d/%s/space.c", driver);
-    system(cmd);
+    sh(cmd);
 }

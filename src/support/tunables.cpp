@@ -14,6 +14,7 @@
 
 #include "support/attribs.h"
 #include "support/logs.h"
+#include "support/shell.h"
 
 namespace {
 constexpr const char *TMPFILE = "/tmp/tmpfile.svi";
@@ -60,7 +61,7 @@ bool shell_safe(const std::string &s)
 bool command_says_zero(const char *cmd)
 {
     std::string line;
-    return command_first_line(cmd, line) && line == "0";
+    return sh_first_line(cmd, line) && line == "0";
 }
 
 struct Layout {
@@ -75,11 +76,8 @@ Layout settle_layout(bool removing)
     l.autotune = is_dir(AUTOTUNE_DIR);
     l.module = is_dir(MTUNE_DIR) && !(removing && l.autotune);
     l.merged = l.module || l.autotune;
-    if (!l.module && access("/etc/conf/cf.d/", R_OK) != 0) {
-        screen_end();
-        perror("Can't access to /etc/conf/cf.d directory.");
-        exit(1);
-    }
+    if (!l.module && access("/etc/conf/cf.d/", R_OK) != 0)
+        leave_perror("Can't access to /etc/conf/cf.d directory.");
     return l;
 }
 
@@ -132,7 +130,7 @@ void idtune(const char *name, long value)
 {
     char cmd[128];
     snprintf(cmd, sizeof cmd, "/etc/conf/bin/idtune -f %s %ld", name, value);
-    system(cmd);
+    sh(cmd);
 }
 
 void write_state(const char *state_file, int count)
@@ -209,13 +207,13 @@ bool rewrite_tunable_max(std::istream &in, std::ostream &out, const char *name, 
 
 bool set_tunable_max(const char *file, const char *name, long value)
 {
-    system("rm -f /tmp/tmpfile.svi");
+    sh("rm -f /tmp/tmpfile.svi");
     std::ifstream in(file);
     if (!in)
         return false;
     std::ostringstream out;
     rewrite_tunable_max(in, out, name, value);
-    FILE *tmp = create_tmp_file(TMPFILE);
+    FILE *tmp = tmp_create(TMPFILE);
     if (!tmp) {
         perror(TMPFILE);
         return false;
@@ -228,7 +226,7 @@ bool set_tunable_max(const char *file, const char *name, long value)
         return false;
     char cmd[512];
     snprintf(cmd, sizeof cmd, "cp /tmp/tmpfile.svi %s", file);
-    return system(cmd) == 0;
+    return sh(cmd) == 0;
 }
 
 int parse_state_count(std::istream &in)
@@ -308,7 +306,7 @@ void raise_tunables(int count, const char *state_file)
             set_max(own, "MAXMINOR", MAXMINOR_WANTED);
         if (l.module && exists(MTUNE_FILE) && read_tunable(MTUNE_FILE, "MAXMINOR", TUNE_MAXIMUM) < MAXMINOR_WANTED)
             set_max(MTUNE_FILE, "MAXMINOR", MAXMINOR_WANTED);
-        system("/etc/conf/bin/idtune -f MAXMINOR 0x0ffff");
+        sh("/etc/conf/bin/idtune -f MAXMINOR 0x0ffff");
     }
 
     if (!l.autotune) {

@@ -6,11 +6,12 @@
 #include <cstring>
 
 #include "support/common.h"
+#include "support/shell.h"
 #include "vexainst/dialogue.h"
 #include "vexainst/runstate.h"
 
 namespace {
-CommandRunner idcheck_runner = command_first_line;
+CommandRunner idcheck_runner = sh_first_line;
 
 std::string owner_from(const std::string &answer)
 {
@@ -60,7 +61,7 @@ void wait_and_remove(Warning &wn)
 
 void set_idcheck_runner(const CommandRunner &runner)
 {
-    idcheck_runner = runner ? runner : CommandRunner(command_first_line);
+    idcheck_runner = runner ? runner : CommandRunner(sh_first_line);
 }
 
 std::string io_check_address(const char *text)

@@ -4,6 +4,7 @@
 // a terminal.
 #pragma once
 #include "support/sysinfo.h"
+#include "support/shell.h"
 #include <curses.h>
 
 #include <functional>
@@ -40,7 +41,7 @@ using CommandRunner = std::function<bool(const std::string &cmd, std::string &li
 // Builds the pool once: the letters a-z without p for which
 // "ls /dev/tty%s[0-9][0-9]" finds no node. A letter whose command cannot be
 // started is left out ("err" on standard error).
-void build_letter_pool(const CommandRunner &runner = command_first_line);
+void build_letter_pool(const CommandRunner &runner = sh_first_line);
 const std::string &letter_pool();
 void set_letter_pool(const std::string &pool);   // tests
 // Units (concentrators, modules) of the whole tree carrying the letter.
@@ -85,8 +86,8 @@ void AssignIdsBoard(int board);
 std::string io_check_address(const char *text);
 bool mem_check_range(const char *text, std::string &low, std::string &high);
 // The conflicting driver idcheck names, "" for none (or for vexa itself).
-std::string idcheck_io_owner(const char *text, const CommandRunner &runner = command_first_line);
-std::string idcheck_mem_owner(const char *text, const CommandRunner &runner = command_first_line);
+std::string idcheck_io_owner(const char *text, const CommandRunner &runner = sh_first_line);
+std::string idcheck_mem_owner(const char *text, const CommandRunner &runner = sh_first_line);
 // With their warning windows: 1 after a warning, 0 otherwise.
 int ChkIoAddr(const char *text);
 int ChkMemAddr(const char *text);

@@ -11,6 +11,7 @@
 
 #include "config/vexa.h"
 #include "support/sysinfo.h"
+#include "support/shell.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr.h"
@@ -191,7 +192,7 @@ bool install_vexa_package()
 bool release_is_mp()
 {
     std::string release;
-    return command_first_line("uname -r", release) && release == "4.2MP";
+    return sh_first_line("uname -r", release) && release == "4.2MP";
 }
 
 int run_command(const char *cmd)
@@ -225,7 +226,7 @@ int run_command(const char *cmd)
 
 FILE *open_build_file(const char *path, bool in_tmp)
 {
-    FILE *f = in_tmp ? create_tmp_file(path) : fopen(path, "w");
+    FILE *f = in_tmp ? tmp_create(path) : fopen(path, "w");
     if (!f) {
         perror(path);
         if (screen_active)
@@ -236,7 +237,7 @@ FILE *open_build_file(const char *path, bool in_tmp)
 
 bool fresh_tmp_file(const char *path)
 {
-    if (prepare_tmp_file(path))
+    if (tmp_prepare(path))
         return true;
     perror(path);
     if (screen_active)

@@ -10,6 +10,7 @@
 
 #include "config/vexa.h"
 #include "support/sysinfo.h"
+#include "support/shell.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr.h"
@@ -220,7 +221,7 @@ int InstallNscr()
     const bool mp = release_is_mp();
 
     std::string answer;
-    command_first_line("/etc/conf/bin/idcheck -p clone >/dev/null 2>&1;echo $?", answer);
+    sh_first_line("/etc/conf/bin/idcheck -p clone >/dev/null 2>&1;echo $?", answer);
     if (answer == "0") {
         int used = show_fitting(win.w, win.line, "The clone driver is necessary for the installation of this driver.");
         used += show_fitting(win.w, win.line + used, "The nscr device driver will not be added.");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "support/logs.h"
+#include "support/shell.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(TmpFiles, PlantedLinkIsReplacedNotFollowed)
 {
     auto log = dir / "instlog";
     std::filesystem::create_symlink(victim, log);
-    ASSERT_TRUE(prepare_tmp_file(log.c_str()));
+    ASSERT_TRUE(tmp_prepare(log.c_str()));
     EXPECT_FALSE(std::filesystem::is_symlink(log));
     EXPECT_TRUE(std::filesystem::is_regular_file(log));
     EXPECT_EQ(std::filesystem::file_size(log), 0u);
@@ -99,7 +100,7 @@ TEST_F(TmpFiles, PlantedLinkIsReplacedNotFollowed)
 
     auto tmp = dir / "tmpfile.svi";
     std::filesystem::create_symlink(victim, tmp);
-    FILE *f = create_tmp_file(tmp.c_str());
+    FILE *f = tmp_create(tmp.c_str());
     ASSERT_NE(f, nullptr);
     fputs("new\n", f);
     fclose(f);
@@ -111,12 +112,12 @@ TEST_F(TmpFiles, OldContentIsGone)
 {
     auto log = dir / "nurvlog";
     std::ofstream(log) << "1\n";
-    ASSERT_TRUE(prepare_tmp_file(log.c_str()));
+    ASSERT_TRUE(tmp_prepare(log.c_str()));
     EXPECT_EQ(read(log), "");
     // a directory in the way is not removed
     auto d = dir / "sub";
     std::filesystem::create_directory(d);
-    EXPECT_FALSE(prepare_tmp_file(d.c_str()));
+    EXPECT_FALSE(tmp_prepare(d.c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(d));
 }
 
