@@ -150,6 +150,25 @@ FILE *tmp_create_reported(const char *path)
     return f;
 }
 
+bool tmp_write(const char *path, const std::function<void(FILE *)> &fill)
+{
+    FILE *f = tmp_create_reported(path);
+    if (!f)
+        return false;
+    fill(f);
+    bool ok = fflush(f) == 0 && !ferror(f);
+    int e = errno;
+    if (fclose(f) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        errno = e;
+        report(path);
+    }
+    return ok;
+}
+
 bool write_atomic(const char *path, const std::function<bool(FILE *)> &fill)
 {
     std::string fresh = std::string(path) + ".new";

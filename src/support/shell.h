@@ -29,6 +29,10 @@ FILE *tmp_create(const char *path);
 // tmp_create, reported with perror on failure.
 FILE *tmp_create_reported(const char *path);
 
+// Writes a fresh /tmp file with FILL (tmp_create_reported); false, reported,
+// when it could not be made or written whole.
+bool tmp_write(const char *path, const std::function<void(FILE *)> &fill);
+
 // Replaces PATH (outside /tmp) by what FILL writes: a new file beside it,
 // every write and the close checked, synced, then renamed over PATH. FILL
 // returns false to give up. On any failure the old file stays as it was, the

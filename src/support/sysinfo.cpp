@@ -1,5 +1,9 @@
 #include "support/sysinfo.h"
 
+#include <string>
+
+#include "support/shell.h"
+
 
 int bus_query()
 {
@@ -9,4 +13,10 @@ int bus_query()
 #else
     return -1;  // not supported: callers fall back to uname
 #endif
+}
+
+bool release_is_mp()
+{
+    std::string release;
+    return sh_first_line("uname -r", release) && release == "4.2MP";
 }

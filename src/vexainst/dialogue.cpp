@@ -1,7 +1,7 @@
 // The -e dialogue: the board screen and what follows from it.
-#include <cstdlib>
-
 #include "support/common.h"
+#include "support/shell.h"
+#include "support/terminal.h"
 #include "vexainst/dialogue.h"
 #include "vexainst/runstate.h"
 #include "vexainst/vexainst.h"
@@ -10,7 +10,7 @@ void run_dialogue()
 {
     build_letter_pool();
     if (build_board_screen() != 0)
-        fatal_exit("Create panel1 failed in vexainst.", run.progname.c_str());
+        fatal_exit("Create panel1 failed in vexainst.", program_name());
     show_board_screen();
     run.aborted = run.done = false;
     while (!run.done) {
@@ -20,12 +20,10 @@ void run_dialogue()
         doupdate();
     }
     hide_board_screen();
-    if (run.aborted) {
-        clear();
-        refresh();
-        screen_end();
-        exit(1);
-    }
-    SaveBrdConf(board_screen_values());
-    system("cp /etc/nurv/vexa/vexaconf.bak /etc/nurv/vexa/vexaconf");
+    if (run.aborted)
+        leave(1);
+    // The installation saved the dialogue's configuration; the merged tree
+    // it went on with is not the file's.
+    if (run.config_saved)
+        copy_atomic("/etc/nurv/vexa/vexaconf.bak", "/etc/nurv/vexa/vexaconf");
 }

@@ -2,8 +2,10 @@
 #pragma once
 #include <string>
 
+struct Family;
+
 struct RunState {
-    std::string progname;
+    std::string progname;  // kept until every screen asks program_name()
     bool microchannel = false;
     bool cfg_vexa = false, cfg_corv = false, cfg_pczk = false, cfg_wavx = false;
     bool inc_vexa = false, inc_corv = false, inc_pczk = false, inc_wavx = false;
@@ -15,6 +17,13 @@ struct RunState {
     bool had_wavx = false, had_pczk = false, had_corv = false;
     std::string config_path;
     bool aborted = false, done = false;
+    // The dialogue's configuration was written whole to vexaconf.bak.
+    bool config_saved = false;
+
+    // The configure and included flags of a family of the table.
+    bool configures(const Family &f) const;
+    void configure(const Family &f);
+    void include(const Family &f);
 };
 
 extern RunState run;

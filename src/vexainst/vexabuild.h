@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/nscr/package.h"
+
 // ------------------------------------------------------------ space file
 // Writes the driver's Space.c for the whole tree: sizing arrays, the board
 // tables, one configuration byte array per board, the VP/ix hook and the
@@ -57,39 +59,14 @@ bool any_dim_module();
 void InstallStub();
 
 // ----------------------------------------------------- screen multiplexer
-constexpr const char *NSCR_SIZ_FILE = "/etc/nurv/nscr/nscr.siz";
-constexpr const char *NSCR_INSTALL_FILE = "/etc/nurv/nscr/nscrinstall";
-constexpr const char *NSCR_COUNT_FILE = "/etc/nurv/nscr/nscrno";
 // Set by the options screen: install the multiplexer, and with how many
 // devices. The package build reads the first for the Master dependency.
 extern bool nscr_install_chosen;
 extern int nscr_device_count;
 // Per-device structure size (PSDEVSZ) last read by read_nscr_sizes.
 extern int nscr_psdevsz;
-// PSDEVSZ of a sizing file: the number from the first figure of a line that
-// begins with "PSDEVSZ" (base detected); the last such line counts, 0 when
-// there is none.
-int read_nscr_siz_stream(FILE *fp);
 // Reads the sizing file into nscr_psdevsz; a missing file ends the program
 // with status 1.
 int read_nscr_sizes(const char *path = NSCR_SIZ_FILE);
-void write_nscr_space(FILE *fp, int psdevsz, int devices);
-void write_nscr_master(FILE *fp, bool release_mp, int devices);
-void write_nscr_system(FILE *fp, bool release_mp, int devices);
-void write_nscr_node(FILE *fp, int devices);
-// Installs the multiplexer with nscr_device_count devices: 0 when it was
-// installed or left out for want of the clone driver, 1 when idinstall
-// failed (the log has been offered for review).
+// Installs the multiplexer with nscr_device_count devices (install_nscr).
 int InstallNscr();
-
-// ------------------------------------------------------------- shared
-// "uname -r" prints 4.2MP.
-bool release_is_mp();
-// Runs a fixed command line with its output kept off the screen.
-int run_command(const char *cmd);
-// Opens a file the build writes (in /tmp: created anew, never through a
-// link planted there); an open failure is reported with perror.
-FILE *open_build_file(const char *path, bool in_tmp);
-// Makes a /tmp path a fresh, empty file of ours before a command writes to
-// it (cp, a shell redirection); false, reported, when that cannot be done.
-bool fresh_tmp_file(const char *path);

@@ -1,16 +1,16 @@
 // vexainst: configures and installs the multi-board vexa driver.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "config/families.h"
 #include "config/vexa.h"
 #include "support/common.h"
+#include "support/shell.h"
+#include "support/terminal.h"
 #include "support/version.h"
 #include "vexainst/runstate.h"
 #include "vexainst/vexainst.h"
-
-
 
 namespace {
 WINDOW *first_win = nullptr;
@@ -23,27 +23,13 @@ void read_options(int argc, char **argv)
     int c;
     opterr = 0;  // unknown letters are ignored
     while ((c = getopt(argc, argv, "adeciqrs")) != -1) {
+        if (const Family *f = family_by_option(static_cast<char>(c))) {
+            run.config_path = f->conf;
+            sh(f->mark_command);
+            run.configure(*f);
+            continue;
+        }
         switch (c) {
-        case 'e':
-            run.config_path = "/etc/nurv/vexa/vexaconf";
-            system("echo TRUE > /etc/nurv/vexa/VEXA");
-            run.cfg_vexa = run.inc_vexa = true;
-            break;
-        case 'a':
-            run.config_path = "/etc/nurv/vexa/corvconf";
-            system("echo TRUE > /etc/nurv/vexa/CORV");
-            run.cfg_corv = run.inc_corv = true;
-            break;
-        case 'r':
-            run.config_path = "/etc/nurv/vexa/pczkconf";
-            system("echo TRUE > /etc/nurv/vexa/PCZK");
-            run.cfg_pczk = run.inc_pczk = true;
-            break;
-        case 's':
-            run.config_path = "/etc/nurv/vexa/wavxconf";
-            system("echo TRUE > /etc/nurv/vexa/WAVX");
-            run.cfg_wavx = run.inc_wavx = true;
-            break;
         case 'c':
             run.reconfigure = true;
             break;
@@ -65,7 +51,7 @@ void FirstMsg()
     static const char wait[] = " Please wait ";
     first_win = newwin(5, static_cast<int>(sizeof checking - 1) + 2, 9, 21);
     if (!first_win || !(first_panel = new_panel(first_win)))
-        fatal_exit("Error return from newwin in FirstMsg", run.progname.c_str());
+        fatal_exit("Error return from newwin in FirstMsg", program_name());
     draw_frame(first_win);
     attr_t a = color_attr(A_BOLD, COLOR_WHITE, COLOR_RED);
     if (run.removal_words) {
@@ -86,7 +72,7 @@ void Background()
 {
     background_window = newwin(LINES, COLS, 0, 0);
     if (!background_window || !(background_panel = new_panel(background_window)))
-        fatal_exit("Error return from newwin in Background", run.progname.c_str());
+        fatal_exit("Error return from newwin in Background", program_name());
     fill_window(background_window, 177 | color_attr(A_ALTCHARSET, COLOR_GREEN, COLOR_WHITE));
     bottom_panel(background_panel);
 }
@@ -104,7 +90,7 @@ void DispalyHeader()
 {
     header_win = newwin(4, COLS, 0, 0);
     if (!header_win || !(header_panel = new_panel(header_win)))
-        fatal_exit("Error return from newwin in DispalyHeader", run.progname.c_str());
+        fatal_exit("Error return from newwin in DispalyHeader", program_name());
     fill_window(header_win, 177 | color_attr(A_ALTCHARSET, COLOR_WHITE, COLOR_GREEN));
     char banner[80];
     snprintf(banner, sizeof banner, "Sevrin Interface %s", NURV_VERSION);
@@ -119,7 +105,7 @@ void run_sibling_dialogue(const char *option, const char *file)
     char cmd[64];
     snprintf(cmd, sizeof cmd, "/etc/nurv/install.xx %s %s", run.reconfigure ? "-c" : "-i", option);
     screen_suspend();
-    system(cmd);
+    sh(cmd, Output::Shown);
     screen_resume();
     // An abandoned dialogue may leave no file at all; the run then ends
     // without installing instead of failing on the missing file.
@@ -128,25 +114,18 @@ void run_sibling_dialogue(const char *option, const char *file)
     read_family_file(file);
 }
 
-[[noreturn]] void finish(int status)
-{
-    clear();
-    refresh();
-    screen_end();
-    exit(status);
-}
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const char *slash = strrchr(argv[0], '/');
-    run.progname = slash ? slash + 1 : argv[0];
+    set_program_name(argv[0]);
+    run.progname = program_name() ? program_name() : "";
     if (getuid() != 0)
-        fatal_exit("You must be the super-user to execute this program!", run.progname.c_str());
+        fatal_exit("You must be the super-user to execute this program!", program_name());
 
     run.microchannel = is_microchannel();
     screen_init();
-    system("rm -f /etc/nurv/vexa/ABORT");
+    sh("rm -f /etc/nurv/vexa/ABORT");
     run.had_wavx = access("/etc/nurv/vexa/WAVX", F_OK) == 0;
     run.had_pczk = access("/etc/nurv/vexa/PCZK", F_OK) == 0;
     run.had_corv = access("/etc/nurv/vexa/CORV", F_OK) == 0;
@@ -174,12 +153,12 @@ int main(int argc, char **argv)
             Install();
         } else {
             if (!run.had_pczk)
-                system("rm -f /etc/nurv/vexa/PCZK");
+                sh("rm -f /etc/nurv/vexa/PCZK");
             if (!run.had_corv)
-                system("rm -f /etc/nurv/vexa/CORV");
+                sh("rm -f /etc/nurv/vexa/CORV");
             if (!run.had_wavx)
-                system("rm -f /etc/nurv/vexa/WAVX");
+                sh("rm -f /etc/nurv/vexa/WAVX");
         }
     }
-    finish(0);
+    leave(0);
 }

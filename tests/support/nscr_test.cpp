@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "support/nscr.h"
+#include "support/nscr/header.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "support/attribs.h"
 #include "support/common.h"
 #include "support/logs.h"
-#include "support/nscr.h"
+#include "support/nscr/header.h"
 #include "support/tunables.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Screen-multiplexer header and the NSCREEN switch of the space files.
-#include "support/nscr.h"
+#include "support/nscr/header.h"
 
 #include <cctype>
 #include <cstdio>

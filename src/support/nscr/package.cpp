@@ -1,0 +1,179 @@
+// The screen multiplexer's package: Space.c, Master, System, Node, and the
+// installation through idinstall under the log protocol.
+#include "support/nscr/package.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "support/logs.h"
+#include "support/common.h"
+#include "support/nscr/header.h"
+#include "support/shell.h"
+#include "support/sysinfo.h"
+#include "support/ui/progress.h"
+#include "support/ui/prompt.h"
+
+int read_nscr_siz_stream(FILE *fp)
+{
+    char buf[100];
+    int value = 0;
+    while (fgets(buf, sizeof buf, fp)) {
+        size_t l = strlen(buf);
+        if (l && buf[l - 1] == '\n')
+            buf[l - 1] = '\0';
+        if (strncmp(buf, "PSDEVSZ", 7) != 0)
+            continue;
+        const char *p = buf;
+        while (*p && (*p < '0' || *p > '9'))
+            p++;
+        if (*p)
+            value = static_cast<int>(strtol(p, nullptr, 0));
+    }
+    return value;
+}
+
+std::optional<int> read_nscr_siz_file(const char *path)
+{
+    FILE *fp = fopen(path, "r");
+    if (!fp)
+        return std::nullopt;
+    int value = read_nscr_siz_stream(fp);
+    fclose(fp);
+    return value;
+}
+
+void write_nscr_space(FILE *fp, int psdevsz, int devices)
+{
+    fprintf(fp, "/*\n * Reserve space for nscreen data structures.\n */\n");
+    fprintf(fp, "unsigned\tint\tnscr_pd[%d] = {0};\n", (psdevsz * devices + 3) / 4);
+    fprintf(fp, "unsigned\tint\tnscr_ndev = %d;\n", devices);
+}
+
+void write_nscr_master(FILE *fp, bool release_mp, int devices)
+{
+    if (release_mp) {
+        fprintf(fp, "$version 2\n$interface ddi 6mp\n$entry init\n");
+        fprintf(fp, "nscr\tnscr\tcS\t0\t0\t0\n");
+    } else {
+        fprintf(fp, "nscr\tI\ticfS\tnscr\t0\t0\t1\t%d\t-1\n", devices);
+    }
+}
+
+void write_nscr_system(FILE *fp, bool release_mp, int devices)
+{
+    if (release_mp) {
+        fprintf(fp, "$version 2\n");
+        fprintf(fp, "nscr\tY\t%d\t0\t0\t0\t0\t0\t0\t0\t-1\n", devices);
+    } else {
+        fprintf(fp, "nscr\tY\t%d\t0\t0\t0\t0\t0\t0\t0\n", devices);
+    }
+}
+
+void write_nscr_node(FILE *fp, int devices)
+{
+    for (int i = 0; i < devices; i++)
+        fprintf(fp, "nscr\tnscr/%d\tc\t%d\n", i, i);
+}
+
+namespace {
+
+class InstallLog {
+public:
+    InstallLog() : f_(fopen("/etc/nurv/nscr/nscrlog", "w")) {}
+    ~InstallLog()
+    {
+        if (f_)
+            fclose(f_);
+    }
+    InstallLog(const InstallLog &) = delete;
+    InstallLog &operator=(const InstallLog &) = delete;
+    void text(const char *t)
+    {
+        if (f_) {
+            fputs(t, f_);
+            fflush(f_);
+        }
+    }
+
+private:
+    FILE *f_;
+};
+
+} // namespace
+
+int install_nscr(const NscrPackage &p)
+{
+    const int devices = p.devices;
+    ProgressWindow win("Error return from newwin.", "nscr_install");
+    win.quiet = p.quiet;
+    win.frame(nullptr);
+    win.line("Configuring nscr device driver...");
+    update_panels();
+    doupdate();
+
+    const bool mp = release_is_mp();
+
+    std::string answer;
+    sh_first_line("/etc/conf/bin/idcheck -p clone >/dev/null 2>&1;echo $?", answer);
+    if (answer == "0") {
+        win.row += win.show_fitting("The clone driver is necessary for the installation of this driver.");
+        win.row += win.show_fitting("The nscr device driver will not be added.");
+        // Let the message be read before the window goes.
+        press_any_key(win.win(), win.row + 1, 2, "Please press any key to continue: ");
+        return 0;
+    }
+    if (answer != (mp ? "15" : "31")) {
+        win.row += win.show_fitting("The clone driver is not fully installed, the installation of");
+        win.row += win.show_fitting("the nscr driver will procede, but the driver will not be fully");
+        win.row += win.show_fitting("operational until the clone driver is enabled.");
+    }
+
+    InstallLog log;
+    if (tmp_reserve("/tmp/Driver.o"))
+        sh("cp /etc/nurv/nscr/nscrDriver.o /tmp/Driver.o");
+    log.text("BEGIN:\tnscr installation\n");
+    log.text("Creating Space.c file...\n");
+
+    win.line("Creating Space.c file...");
+    tmp_write("/tmp/Space.c", [&](FILE *f) { write_nscr_space(f, p.psdevsz, devices); });
+    win.line("Creating Master file...");
+    log.text("Creating Master file...\n");
+    tmp_write("/tmp/Master", [&](FILE *f) { write_nscr_master(f, mp, devices); });
+    log.text("Creating System file...\n");
+    win.line("Creating System file...");
+    tmp_write("/tmp/System", [&](FILE *f) { write_nscr_system(f, mp, devices); });
+    log.text("Creating Node file...\n");
+    win.line("Creating Node file...");
+    tmp_write("/tmp/Node", [&](FILE *f) { write_nscr_node(f, devices); });
+    log.text("Installing nscr driver...");
+    win.line("Installing nscr driver...");
+    sh("cd /tmp;/etc/conf/bin/idinstall -d nscr");
+    ToolResult r = sh_logged("cd /tmp;/etc/conf/bin/idinstall -a nscr >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog");
+    if (r == ToolResult::NotRun)
+        log.text("cannot create /tmp/instlog or /tmp/nurvlog\n");
+    if (r != ToolResult::Ok) {
+        log.text("failed.\n");
+        return 1;
+    }
+    log.text("finished.\n");
+    char stamp[64] = "";
+    time_t now = time(nullptr);
+    if (struct tm *tm = localtime(&now))
+        strftime(stamp, sizeof stamp, "%a %b %e %H:%M:%S %Y", tm);
+    char end[128];
+    snprintf(end, sizeof end, "END:\tnscr installation %s\n", stamp);
+    log.text(end);
+
+    write_atomic("/etc/conf/node.d/nscrm0", [](FILE *f) {
+        return fprintf(f, "clone\tnscrm0\tc\tnscr\n") > 0;
+    });
+    set_nscreen("vexa", 1);
+    set_nscreen("pczk", 1);
+    if (!p.quiet) {
+        show_line(win.win(), win.row, "Nscr driver configuration completed.");
+        press_any_key(win.win(), win.row + 2, 2, "Please press any key to continue: ");
+    }
+    return 0;
+}

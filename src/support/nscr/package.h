@@ -1,0 +1,31 @@
+// The screen multiplexer's kernel package: its generated files and its
+// installation, shared by every program that offers the multiplexer.
+#pragma once
+#include <cstdio>
+#include <optional>
+
+constexpr const char *NSCR_SIZ_FILE = "/etc/nurv/nscr/nscr.siz";
+constexpr const char *NSCR_INSTALL_FILE = "/etc/nurv/nscr/nscrinstall";
+constexpr const char *NSCR_COUNT_FILE = "/etc/nurv/nscr/nscrno";
+
+// PSDEVSZ of a sizing file: the number from the first figure of a line that
+// begins with "PSDEVSZ" (base detected); the last such line counts, 0 when
+// there is none.
+int read_nscr_siz_stream(FILE *fp);
+// The same from a file; nothing when it cannot be opened.
+std::optional<int> read_nscr_siz_file(const char *path = NSCR_SIZ_FILE);
+
+void write_nscr_space(FILE *fp, int psdevsz, int devices);
+void write_nscr_master(FILE *fp, bool release_mp, int devices);
+void write_nscr_system(FILE *fp, bool release_mp, int devices);
+void write_nscr_node(FILE *fp, int devices);
+
+struct NscrPackage {
+    int devices = 32;
+    int psdevsz = 0;      // per-device structure size from the sizing file
+    bool quiet = false;   // only the first progress line is shown
+};
+// Installs the multiplexer: 0 when it was installed or left out for want of
+// the clone driver, 1 when idinstall failed (the log has been offered for
+// review).
+int install_nscr(const NscrPackage &p);
