@@ -1,4 +1,8 @@
 // The -e dialogue: the board screen and what follows from it.
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "support/common.h"
 #include "support/shell.h"
 #include "support/terminal.h"
@@ -24,6 +28,13 @@ void run_dialogue()
         leave(1);
     // The installation saved the dialogue's configuration; the merged tree
     // it went on with is not the file's.
-    if (run.config_saved)
-        copy_atomic("/etc/nurv/vexa/vexaconf.bak", "/etc/nurv/vexa/vexaconf");
+    std::string failed = run.config_error;
+    if (failed.empty() && run.config_saved && !copy_atomic("/etc/nurv/vexa/vexaconf.bak", "/etc/nurv/vexa/vexaconf"))
+        failed = std::string("/etc/nurv/vexa/vexaconf: ") + strerror(errno);
+    if (!failed.empty()) {
+        std::string msg = std::string(program_name() ? program_name() : "vexainst") +
+                          ": the configuration was not saved (" + failed +
+                          "); /etc/nurv/vexa/vexaconf is unchanged.\n";
+        leave_with(msg.c_str(), 1);
+    }
 }

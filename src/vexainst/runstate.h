@@ -19,6 +19,8 @@ struct RunState {
     bool aborted = false, done = false;
     // The dialogue's configuration was written whole to vexaconf.bak.
     bool config_saved = false;
+    // Why it was not ("path: system error"), empty when it was or was not tried.
+    std::string config_error;
 
     // The configure and included flags of a family of the table.
     bool configures(const Family &f) const;

@@ -2,6 +2,7 @@
 // the vexa driver, writes the package to /tmp, installs it with the kernel
 // tools, and offers the kernel rebuild.
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,10 +125,13 @@ int Install()
 {
     // 1. The dialogue's configuration, before the other families join it.
     // Only a whole file may later replace the live one.
-    if (run.cfg_vexa)
+    if (run.cfg_vexa) {
         run.config_saved = write_atomic("/etc/nurv/vexa/vexaconf.bak", [](FILE *f) {
             return write_config(f, "", "") >= 0;
         });
+        if (!run.config_saved)
+            run.config_error = std::string("/etc/nurv/vexa/vexaconf.bak: ") + strerror(errno);
+    }
 
     // 2. Every other installed family shares the driver.
     for (const Family &f : families()) {

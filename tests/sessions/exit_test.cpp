@@ -1,0 +1,126 @@
+// The ways out of vexainst that are not the normal end: a fatal error and a
+// signal while a driver tool runs, and a configuration file system that is
+// full. The terminal must come back and nothing stored may be lost.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "screen_harness.h"
+
+using namespace screentest;
+
+namespace {
+
+const char CONF[] = "/etc/nurv/vexa/vexaconf";
+const char ZVM[] = "config_begin\nboard\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D8000\n\tstatus Yes\n"
+                   "\tmodule ports\n\t\tnports 16\n\t\tid a\n"
+                   "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
+
+// xterm's alternate screen: curses enters it at start and leaves it in endwin.
+const std::string ENTER_ALT = "\x1b[?1049h";
+const std::string LEAVE_ALT = "\x1b[?1049l";
+
+bool terminal_given_back(const Session &s)
+{
+    const std::string &b = s.bytes();
+    size_t enter = b.rfind(ENTER_ALT), leave = b.rfind(LEAVE_ALT);
+    return enter != std::string::npos && leave != std::string::npos && leave > enter;
+}
+
+// The program itself: the one child of the root's launcher.
+pid_t program_pid(pid_t launcher)
+{
+    std::string path = "/proc/" + std::to_string(launcher) + "/task/" + std::to_string(launcher) + "/children";
+    std::ifstream in(path);
+    pid_t pid = 0;
+    in >> pid;
+    return pid;
+}
+
+class Exits : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!is_root())
+            GTEST_SKIP() << "runs vexainst in an emulated root (needs root)";
+    }
+};
+
+TEST_F(Exits, FatalErrorWhileInstallingGivesTheTerminalBack)
+{
+    Options o;
+    o.state_dir = fresh_state("exit-fatal");
+    ASSERT_EQ(run_in_root(o.state_dir, {"/bin/rm", "-rf", "/etc/conf/cf.d"}), 0);
+    Session s(o, {VEXAINST, "-q"});
+    ASSERT_TRUE(s.wait_exit(60000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_NE(s.stderr_text().find("Can't access to /etc/conf/cf.d directory."), std::string::npos)
+        << s.stderr_text();
+    EXPECT_TRUE(terminal_given_back(s));
+}
+
+TEST_F(Exits, SignalWhileAToolRunsGivesTheTerminalBack)
+{
+    Options o;
+    o.state_dir = fresh_state("exit-signal");
+    // an idinstall that hangs until it is looked at
+    write_upper(o.state_dir, "/etc/conf/bin/idinstall", "#!/bin/sh\n: > /tmp/idinstall.running\nsleep 30\n");
+    ASSERT_EQ(run_in_root(o.state_dir, {"/bin/chmod", "755", "/etc/conf/bin/idinstall"}), 0);
+    Session s(o, {VEXAINST, "-q"});
+    for (int i = 0; i < 600 && !read_state_tmp(o.state_dir, "idinstall.running"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(read_state_tmp(o.state_dir, "idinstall.running")) << s.text();
+    s.wait_quiet(200, 2000);
+    pid_t pid = program_pid(s.pid());
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_NE(s.exit_status(), 0);
+    EXPECT_TRUE(terminal_given_back(s));
+}
+
+TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
+{
+    Options o;
+    o.state_dir = fresh_state("exit-full");
+    write_upper(o.state_dir, CONF, ZVM);
+    write_upper(o.state_dir, "/etc/nurv/vexa/VEXA", "TRUE\n");
+    // /etc/nurv/vexa on a small file system with no room left; what the run
+    // leaves there is copied to /tmp before it goes.
+    const std::string script =
+        "d=/etc/nurv/vexa; cp -a $d /tmp/vexa.orig || exit 9; "
+        "mount -t tmpfs -o size=$(( $(du -sk $d | cut -f1) + 64 ))k tmpfs $d || exit 9; "
+        "cp -a /tmp/vexa.orig/. $d/ || exit 9; "
+        "dd if=/dev/zero of=$d/fill bs=1k >/dev/null 2>&1; "
+        "\"$@\"; st=$?; cp $d/vexaconf /tmp/vexaconf.after; ls $d > /tmp/vexa.list; exit $st";
+    Session s(o, {"/bin/sh", "-c", script, "sh", VEXAINST, "-e", "-i"});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+    ASSERT_TRUE(s.wait_text("Module Configuration", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+    ASSERT_TRUE(s.wait_text("Nscreen/Altpin", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.type(" ");  // no multiplexer
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+    ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+
+    EXPECT_EQ(s.exit_status(), 1) << s.stderr_text();
+    EXPECT_NE(s.stderr_text().find("the configuration was not saved (/etc/nurv/vexa/vexaconf.bak: No space left on "
+                                   "device); /etc/nurv/vexa/vexaconf is unchanged."),
+              std::string::npos)
+        << s.stderr_text();
+    EXPECT_EQ(read_state_tmp(o.state_dir, "vexaconf.after").value_or("<none>"), ZVM);
+    std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");
+    EXPECT_EQ(list.find("vexaconf.bak"), std::string::npos) << list;
+    EXPECT_TRUE(terminal_given_back(s));
+}
+
+}  // namespace
