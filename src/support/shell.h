@@ -13,6 +13,8 @@ enum class Output {
 // hidden command gets /dev/null as its output; our own descriptors stay on
 // the terminal, so a fatal error or a signal meanwhile still restores it.
 int sh(const char *cmd, Output out = Output::Hidden);
+// A first-line reader; tests put a fake in its place.
+using CommandRunner = std::function<bool(const std::string &cmd, std::string &line)>;
 // Runs CMD and gives the first line it prints, without its newline (empty
 // when it prints nothing); false when it cannot be started.
 bool sh_first_line(const std::string &cmd, std::string &line);

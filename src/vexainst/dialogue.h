@@ -83,7 +83,6 @@ void AssignIdsBoard(int board);
 // The address figures idcheck gets: I/O from the first figure 1-9 on (empty:
 // nothing to check); memory from the first hexadecimal letter on with the
 // end of its 32 KB window (false: nothing to check).
-std::string io_check_address(const char *text);
 bool mem_check_range(const char *text, std::string &low, std::string &high);
 // The conflicting driver idcheck names, "" for none (or for vexa itself).
 std::string idcheck_io_owner(const char *text, const CommandRunner &runner = sh_first_line);

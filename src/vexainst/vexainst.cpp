@@ -8,6 +8,7 @@
 #include "support/common.h"
 #include "support/shell.h"
 #include "support/terminal.h"
+#include "support/ui/backdrop.h"
 #include "support/version.h"
 #include "vexainst/runstate.h"
 #include "vexainst/vexainst.h"
@@ -15,8 +16,6 @@
 namespace {
 WINDOW *first_win = nullptr;
 PANEL *first_panel = nullptr;
-WINDOW *header_win = nullptr;
-PANEL *header_panel = nullptr;
 
 void read_options(int argc, char **argv)
 {
@@ -70,34 +69,18 @@ void FirstMsg()
 
 void Background()
 {
-    background_window = newwin(LINES, COLS, 0, 0);
-    if (!background_window || !(background_panel = new_panel(background_window)))
-        fatal_exit("Error return from newwin in Background", program_name());
-    fill_window(background_window, 177 | color_attr(A_ALTCHARSET, COLOR_GREEN, COLOR_WHITE));
-    bottom_panel(background_panel);
-}
-
-void centred78(WINDOW *w, int row, const char *text)
-{
-    char line[79];
-    int len = static_cast<int>(strlen(text));
-    int left = centre_column_width(78, len);
-    snprintf(line, sizeof line, "%*s%s%*s", left, "", text, 78 - left - len > 0 ? 78 - left - len : 0, "");
-    mvwprintw(w, row, 1, "%s", line);
+    open_background("Error return from newwin in Background", program_name());
 }
 
 void DispalyHeader()
 {
-    header_win = newwin(4, COLS, 0, 0);
-    if (!header_win || !(header_panel = new_panel(header_win)))
-        fatal_exit("Error return from newwin in DispalyHeader", program_name());
-    fill_window(header_win, 177 | color_attr(A_ALTCHARSET, COLOR_WHITE, COLOR_GREEN));
+    WINDOW *header = open_header("Error return from newwin in DispalyHeader", program_name());
     char banner[80];
     snprintf(banner, sizeof banner, "Sevrin Interface %s", NURV_VERSION);
-    wattrset(header_win, color_attr(A_BOLD, COLOR_YELLOW, COLOR_BLUE));
-    centred78(header_win, 1, banner);
-    centred78(header_win, 2, "Multiport Serial Adapter Configuration and Installation");
-    wattrset(header_win, A_NORMAL);
+    wattrset(header, color_attr(A_BOLD, COLOR_YELLOW, COLOR_BLUE));
+    header_centred(header, 1, banner);
+    header_centred(header, 2, "Multiport Serial Adapter Configuration and Installation");
+    wattrset(header, A_NORMAL);
 }
 
 void run_sibling_dialogue(const char *option, const char *file)

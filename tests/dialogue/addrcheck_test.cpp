@@ -1,4 +1,5 @@
 // The addresses passed to idcheck and how its answer is judged.
+#include "support/idcheck.h"
 #include "tree_fixture.h"
 
 namespace {
