@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/sizing.h"
 #include "config/words.h"
 
 // ---------------------------------------------------------------- node kinds
@@ -75,7 +76,7 @@ enum Token : int {
 
 // Board types of the vexa family. The sibling families use 41-44 (pczk),
 // 45-62 (wavx) and 106-117 (corv); see keyword_name for their words.
-enum BoardType : int {
+enum BoardCode : int {
     KZ_ISA = 11,
     KZ_EISA = 12,
     KZ_MC = 13,
@@ -276,25 +277,6 @@ const char *setting_keyword(int kind);
 // default); nullptr restores the default. Returns the previous one.
 typedef bool (*BusTest)();
 BusTest set_bus_test(BusTest test);
-
-// ------------------------------------------------------------------ sizing
-constexpr const char *VEXA_SIZ_FILE = "/etc/nurv/vexa/vexa.siz";
-// Sizing file used by the size_* functions (nullptr restores the default).
-void set_siz_file(const char *path);
-const char *siz_file();
-
-int size_bdsize();   // BDSIZE, 128 when absent
-int size_chsize();   // CHSIZE -> kind 11
-int size_bssize();   // BSSIZE -> kind 12
-int size_fwsize();   // FWSIZE -> kind 14
-int size_vpixsz();   // VPIXSZ -> kind 15
-int size_ttysz();    // $TTYSZ -> kind 10
-int size_untsiz();   // $UNTSIZ -> kind 13
-// Value of `name` in the sizing file, 0 when absent. A file that cannot be
-// opened ends the program with status 1.
-int read_siz_value(const char *file, const char *name);
-// The same on an open stream.
-int read_siz_stream(FILE *fp, const char *name);
 
 // Family whose board type range the code lies in ("vexa", "pczk", "wavx",
 // "corv"), nullptr for none.

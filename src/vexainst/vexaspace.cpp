@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "config/vexa.h"
+#include "support/terminal.h"
 #include "vexainst/vexabuild.h"
 
 namespace {
@@ -144,21 +145,21 @@ int family_altpin(const char *key)
 
 int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
 {
-    int bdsize = size_bdsize();
-    (void)size_ttysz();
-    int chsize = size_chsize();
-    (void)size_bssize();
-    (void)size_untsiz();
-    int vpixsz = size_vpixsz();
-    int fwsize = size_fwsize();
-    if (bdsize == 0)
-        bdsize = 128;
-    if (chsize == 0)
-        chsize = 204;
-    if (vpixsz == 0)
-        vpixsz = 28;
-    if (fwsize == 0)
-        fwsize = 12;
+    Sizing sizing = read_sizing();
+    if (!sizing.ok) {
+        screen_end();  // the file belongs to the driver package: a silent end
+        leave(1);
+    }
+    write_space(fp, sizing, ncrm_kernel, release_mp);
+    return 0;
+}
+
+void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp)
+{
+    const int bdsize = sizing.bdsize ? sizing.bdsize : 128;
+    const int chsize = sizing.chsize ? sizing.chsize : 204;
+    const int vpixsz = sizing.vpixsz ? sizing.vpixsz : 28;
+    const int fwsize = sizing.fwsize ? sizing.fwsize : 12;
 
     const int boards = count_boards();
     const int total = count_ports();
@@ -263,5 +264,4 @@ int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
         fprintf(fp, "int vexav86setint() { return(v86setint()); }\n");
 
     fprintf(fp, "\nNSCR_VEXA \n\n");
-    return 0;
 }
