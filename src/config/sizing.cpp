@@ -1,12 +1,10 @@
-// Sizing values for the driver tables and the driver-family lookups.
+// Sizing values for the driver tables.
 #include "config/sizing.h"
 
 #include <cstdlib>
 #include <cstring>
 
 #include "config/vexa.h"
-#include "support/sysinfo.h"
-#include "support/shell.h"
 
 static const char *siz_path = VEXA_SIZ_FILE;
 
@@ -97,89 +95,4 @@ Sizing read_sizing()
     s.untsiz = env_value("UNTSIZ", SCHEDSIZE_NODE);
     s.ok = true;
     return s;
-}
-
-// ---------------------------------------------------------------- families
-
-bool family_range(const char *family, int *lo, int *hi)
-{
-    if (!family)
-        return false;
-    if (strstr(family, "vex")) {
-        *lo = KZ_ISA, *hi = GRID_MC;
-    } else if (strstr(family, "pcz")) {
-        *lo = PCZK_FIRST, *hi = PCZK_LAST;
-    } else if (strstr(family, "wav")) {
-        *lo = WAVX_FIRST, *hi = WAVX_LAST;
-    } else if (strstr(family, "cor")) {
-        *lo = CORV_FIRST, *hi = CORV_LAST;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-const char *family_of_type(int t)
-{
-    if (is_vexa_type(t))
-        return "vexa";
-    if (t >= PCZK_FIRST && t <= PCZK_LAST)
-        return "pczk";
-    if (t >= WAVX_FIRST && t <= WAVX_LAST)
-        return "wavx";
-    if (t >= CORV_FIRST && t <= CORV_LAST)
-        return "corv";
-    return nullptr;
-}
-
-// First setting of `kind` after the family's first board.
-static const char *after_first_board(const char *family, int kind)
-{
-    int lo, hi;
-    if (!family_range(family, &lo, &hi))
-        return nullptr;
-    bool seen = false;
-    for (NODE *n = first_node(); n; n = n->next) {
-        if (n->type == BOARD_NODE && n->b.brdtype >= lo && n->b.brdtype <= hi)
-            seen = true;
-        else if (seen && n->type == kind)
-            return n->s.text;
-    }
-    return nullptr;
-}
-
-const char *family_ttyname(const char *family)
-{
-    return after_first_board(family, TTYNAME_NODE);
-}
-
-const char *family_prname(const char *family)
-{
-    return after_first_board(family, PRNAME_NODE);
-}
-
-const char *family_cuname(const char *family)
-{
-    int lo, hi;
-    if (!family_range(family, &lo, &hi))
-        return nullptr;
-    bool inside = false;  // after a board of the family, none of another since
-    for (NODE *n = first_node(); n; n = n->next) {
-        if (n->type == BOARD_NODE)
-            inside = n->b.brdtype >= lo && n->b.brdtype <= hi;
-        else if (inside && n->type == CUNAME_NODE)
-            return n->s.text;
-    }
-    return nullptr;
-}
-
-bool is_microchannel()
-{
-    int bus = bus_query();
-    if (bus == 0 || bus == 1)
-        return false;
-    if (bus == 2)
-        return true;
-    std::string status;
-    return sh_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
 }

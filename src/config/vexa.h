@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/board_types.h"
 #include "config/sizing.h"
 #include "config/words.h"
 
@@ -74,8 +75,8 @@ enum Token : int {
     T_VPIXSIZE = 105,
 };
 
-// Board types of the vexa family. The sibling families use 41-44 (pczk),
-// 45-62 (wavx) and 106-117 (corv); see keyword_name for their words.
+// Board types of the vexa family; the sibling families' codes and every
+// fact about a type are in config/board_types.h.
 enum BoardCode : int {
     KZ_ISA = 11,
     KZ_EISA = 12,
@@ -91,25 +92,16 @@ enum BoardCode : int {
     GRID_ISA = 22,
     GRID_EISA = 23,
     GRID_MC = 24,
-    PCZK_FIRST = 41,
-    PCZK_LAST = 44,
-    WAVX_FIRST = 45,
-    WAVX_LAST = 62,
-    CORV_FIRST = 106,
-    CORV_LAST = 117,
 };
 
-inline bool is_vexa_type(int t) { return t >= KZ_ISA && t <= GRID_MC; }
-inline bool is_zvm_type(int t) { return t == ZVM_ISA || t == ZVM_EISA || t == ZVM_MC || t == ZVM_PCI; }
-inline bool is_isa_vexa_type(int t) { return t == KZ_ISA || t == VEXZ_ISA || t == ZVM_ISA || t == GRID_ISA; }
-inline bool is_eisa_vexa_type(int t) { return t == KZ_EISA || t == VEXZ_EISA || t == ZVM_EISA || t == GRID_EISA; }
-inline bool is_mc_vexa_type(int t) { return t == KZ_MC || t == VEXZ_MC || t == ZVM_MC || t == GRID_MC; }
-inline bool is_pci_vexa_type(int t) { return t == VEXZ_PCI || t == ZVM_PCI; }
+inline bool is_vexa_type(int t) { return type_is(t, BoardFamily::Vexa); }
+inline bool is_zvm_type(int t) { return type_is(t, BoardModel::Zvm); }
+inline bool is_isa_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Isa); }
+inline bool is_eisa_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Eisa); }
+inline bool is_mc_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Mc); }
+inline bool is_pci_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Pci); }
 // Boards of pczk, wavx and corv carry their ports themselves.
-inline bool is_other_family_type(int t)
-{
-    return (t >= PCZK_FIRST && t <= WAVX_LAST) || (t >= CORV_FIRST && t <= CORV_LAST);
-}
+inline bool is_other_family_type(int t) { return type_shaped(t, BoardShape::OwnPorts); }
 
 // --------------------------------------------------------------------- nodes
 struct BNODE {
