@@ -1,9 +1,88 @@
+// Driver families sharing the tree: their files and options, board type
+// ranges, device name settings, and the bus test the reader's board-type
+// fallback asks.
 #include "config/families.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "config/vexa.h"
+#include "support/shell.h"
+#include "support/sysinfo.h"
+
+bool family_range(const char *family, int *lo, int *hi)
+{
+    if (!family)
+        return false;
+    // Any name that contains a family's first three letters.
+    for (BoardFamily f : {BoardFamily::Vexa, BoardFamily::Pczk, BoardFamily::Wavx, BoardFamily::Corv}) {
+        std::string key(family_name(f), 3);
+        if (strstr(family, key.c_str())) {
+            family_codes(f, lo, hi);
+            return true;
+        }
+    }
+    return false;
+}
+
+const char *family_of_type(int t)
+{
+    const BoardType *type = board_type(t);
+    return type ? family_name(type->family) : nullptr;
+}
+
+// First setting of `kind` after the family's first board.
+static const char *after_first_board(const char *family, int kind)
+{
+    int lo, hi;
+    if (!family_range(family, &lo, &hi))
+        return nullptr;
+    bool seen = false;
+    for (NODE *n = first_node(); n; n = n->next) {
+        if (n->type == BOARD_NODE && n->b.brdtype >= lo && n->b.brdtype <= hi)
+            seen = true;
+        else if (seen && n->type == kind)
+            return n->s.text;
+    }
+    return nullptr;
+}
+
+const char *family_ttyname(const char *family)
+{
+    return after_first_board(family, TTYNAME_NODE);
+}
+
+const char *family_prname(const char *family)
+{
+    return after_first_board(family, PRNAME_NODE);
+}
+
+const char *family_cuname(const char *family)
+{
+    int lo, hi;
+    if (!family_range(family, &lo, &hi))
+        return nullptr;
+    bool inside = false;  // after a board of the family, none of another since
+    for (NODE *n = first_node(); n; n = n->next) {
+        if (n->type == BOARD_NODE)
+            inside = n->b.brdtype >= lo && n->b.brdtype <= hi;
+        else if (inside && n->type == CUNAME_NODE)
+            return n->s.text;
+    }
+    return nullptr;
+}
+
+bool is_microchannel()
+{
+    int bus = bus_query();
+    if (bus == 0 || bus == 1)
+        return false;
+    if (bus == 2)
+        return true;
+    std::string status;
+    return sh_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
+}
 
 namespace {
 const Family table[] = {

@@ -1,11 +1,10 @@
-// Sizing values for the driver tables and the driver-family lookups.
+// Sizing values for the driver tables.
+#include "config/sizing.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "config/vexa.h"
-#include "support/attribs.h"
-#include "support/sysinfo.h"
-#include "support/shell.h"
 
 static const char *siz_path = VEXA_SIZ_FILE;
 
@@ -43,153 +42,57 @@ int read_siz_stream(FILE *fp, const char *name)
     return value;
 }
 
-int read_siz_value(const char *file, const char *name)
+std::optional<int> read_siz_value(const char *file, const char *name)
 {
     FILE *fp = fopen(file, "r");
-    if (!fp) {
-        screen_end();  // the terminal is left sane even on this silent exit
-        exit(1);       // the file belongs to the driver package
-    }
+    if (!fp)
+        return std::nullopt;
     int value = read_siz_stream(fp, name);
     fclose(fp);
     return value;
 }
 
-int size_bdsize()
-{
-    int v = read_siz_value(siz_path, "BDSIZE");
-    return v ? v : 128;
-}
+namespace {
 
 // Value of the first setting of `kind`, 0 when the tree has none.
-static int32_t tree_value(int kind)
+int32_t tree_value(int kind)
 {
-    NODE *n = first_of_kind(kind);
+    const NODE *n = first_of_kind(kind);
     return n ? n->s.value : 0;
 }
 
-// The first setting of `kind` takes the value; a new one goes to the tail.
-static void store_value(int kind, int32_t value)
+int env_value(const char *var, int kind)
 {
-    NODE *n = first_of_kind(kind);
-    if (!n) {
-        n = make_node(kind);
-        if (!n)
-            return;  // the value is still returned
-        append_node(n);
-    }
-    n->s.value = value;
-}
-
-static int siz_setting(int kind, const char *name)
-{
-    int32_t old = tree_value(kind);
-    int v = read_siz_value(siz_path, name);
-    if (v == 0)
-        return old;
-    store_value(kind, v);
-    return v;
-}
-
-static int env_setting(int kind, const char *var)
-{
-    int32_t old = tree_value(kind);
     const char *text = getenv(var);
     if (!text || !*text)
-        return old;
-    int32_t v = leading_number(text);
-    store_value(kind, v);
-    return v;
+        return tree_value(kind);
+    return leading_number(text);
 }
 
-int size_chsize() { return siz_setting(CHSIZE_NODE, "CHSIZE"); }
-int size_bssize() { return siz_setting(BOARDSIZE_NODE, "BSSIZE"); }
-int size_fwsize() { return siz_setting(F2200SIZE_NODE, "FWSIZE"); }
-int size_vpixsz() { return siz_setting(VPIXSIZE_NODE, "VPIXSZ"); }
-int size_ttysz() { return env_setting(TTYSIZE_NODE, "TTYSZ"); }
-int size_untsiz() { return env_setting(SCHEDSIZE_NODE, "UNTSIZ"); }
+} // namespace
 
-// ---------------------------------------------------------------- families
-
-bool family_range(const char *family, int *lo, int *hi)
+Sizing read_sizing()
 {
-    if (!family)
-        return false;
-    if (strstr(family, "vex")) {
-        *lo = KZ_ISA, *hi = GRID_MC;
-    } else if (strstr(family, "pcz")) {
-        *lo = PCZK_FIRST, *hi = PCZK_LAST;
-    } else if (strstr(family, "wav")) {
-        *lo = WAVX_FIRST, *hi = WAVX_LAST;
-    } else if (strstr(family, "cor")) {
-        *lo = CORV_FIRST, *hi = CORV_LAST;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-const char *family_of_type(int t)
-{
-    if (is_vexa_type(t))
-        return "vexa";
-    if (t >= PCZK_FIRST && t <= PCZK_LAST)
-        return "pczk";
-    if (t >= WAVX_FIRST && t <= WAVX_LAST)
-        return "wavx";
-    if (t >= CORV_FIRST && t <= CORV_LAST)
-        return "corv";
-    return nullptr;
-}
-
-// First setting of `kind` after the family's first board.
-static const char *after_first_board(const char *family, int kind)
-{
-    int lo, hi;
-    if (!family_range(family, &lo, &hi))
-        return nullptr;
-    bool seen = false;
-    for (NODE *n = first_node(); n; n = n->next) {
-        if (n->type == BOARD_NODE && n->b.brdtype >= lo && n->b.brdtype <= hi)
-            seen = true;
-        else if (seen && n->type == kind)
-            return n->s.text;
-    }
-    return nullptr;
-}
-
-const char *family_ttyname(const char *family)
-{
-    return after_first_board(family, TTYNAME_NODE);
-}
-
-const char *family_prname(const char *family)
-{
-    return after_first_board(family, PRNAME_NODE);
-}
-
-const char *family_cuname(const char *family)
-{
-    int lo, hi;
-    if (!family_range(family, &lo, &hi))
-        return nullptr;
-    bool inside = false;  // after a board of the family, none of another since
-    for (NODE *n = first_node(); n; n = n->next) {
-        if (n->type == BOARD_NODE)
-            inside = n->b.brdtype >= lo && n->b.brdtype <= hi;
-        else if (inside && n->type == CUNAME_NODE)
-            return n->s.text;
-    }
-    return nullptr;
-}
-
-bool is_microchannel()
-{
-    int bus = bus_query();
-    if (bus == 0 || bus == 1)
-        return false;
-    if (bus == 2)
-        return true;
-    std::string status;
-    return sh_first_line("uname -a | grep '86/MC' >/dev/null;echo $?", status) && status == "0";
+    Sizing s;
+    FILE *fp = fopen(siz_path, "r");
+    if (!fp)
+        return s;
+    auto file_value = [fp](const char *name, int kind) {
+        rewind(fp);
+        int v = read_siz_stream(fp, name);
+        return v ? v : tree_value(kind);
+    };
+    rewind(fp);
+    s.bdsize = read_siz_stream(fp, "BDSIZE");
+    if (s.bdsize == 0)
+        s.bdsize = 128;
+    s.chsize = file_value("CHSIZE", CHSIZE_NODE);
+    s.bssize = file_value("BSSIZE", BOARDSIZE_NODE);
+    s.fwsize = file_value("FWSIZE", F2200SIZE_NODE);
+    s.vpixsz = file_value("VPIXSZ", VPIXSIZE_NODE);
+    fclose(fp);
+    s.ttysz = env_value("TTYSZ", TTYSIZE_NODE);
+    s.untsiz = env_value("UNTSIZ", SCHEDSIZE_NODE);
+    s.ok = true;
+    return s;
 }

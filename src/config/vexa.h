@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "config/board_types.h"
+#include "config/sizing.h"
 #include "config/words.h"
 
 // ---------------------------------------------------------------- node kinds
@@ -73,9 +75,9 @@ enum Token : int {
     T_VPIXSIZE = 105,
 };
 
-// Board types of the vexa family. The sibling families use 41-44 (pczk),
-// 45-62 (wavx) and 106-117 (corv); see keyword_name for their words.
-enum BoardType : int {
+// Board types of the vexa family; the sibling families' codes and every
+// fact about a type are in config/board_types.h.
+enum BoardCode : int {
     KZ_ISA = 11,
     KZ_EISA = 12,
     KZ_MC = 13,
@@ -90,25 +92,16 @@ enum BoardType : int {
     GRID_ISA = 22,
     GRID_EISA = 23,
     GRID_MC = 24,
-    PCZK_FIRST = 41,
-    PCZK_LAST = 44,
-    WAVX_FIRST = 45,
-    WAVX_LAST = 62,
-    CORV_FIRST = 106,
-    CORV_LAST = 117,
 };
 
-inline bool is_vexa_type(int t) { return t >= KZ_ISA && t <= GRID_MC; }
-inline bool is_zvm_type(int t) { return t == ZVM_ISA || t == ZVM_EISA || t == ZVM_MC || t == ZVM_PCI; }
-inline bool is_isa_vexa_type(int t) { return t == KZ_ISA || t == VEXZ_ISA || t == ZVM_ISA || t == GRID_ISA; }
-inline bool is_eisa_vexa_type(int t) { return t == KZ_EISA || t == VEXZ_EISA || t == ZVM_EISA || t == GRID_EISA; }
-inline bool is_mc_vexa_type(int t) { return t == KZ_MC || t == VEXZ_MC || t == ZVM_MC || t == GRID_MC; }
-inline bool is_pci_vexa_type(int t) { return t == VEXZ_PCI || t == ZVM_PCI; }
+inline bool is_vexa_type(int t) { return type_is(t, BoardFamily::Vexa); }
+inline bool is_zvm_type(int t) { return type_is(t, BoardModel::Zvm); }
+inline bool is_isa_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Isa); }
+inline bool is_eisa_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Eisa); }
+inline bool is_mc_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Mc); }
+inline bool is_pci_vexa_type(int t) { return is_vexa_type(t) && type_on(t, BoardBus::Pci); }
 // Boards of pczk, wavx and corv carry their ports themselves.
-inline bool is_other_family_type(int t)
-{
-    return (t >= PCZK_FIRST && t <= WAVX_LAST) || (t >= CORV_FIRST && t <= CORV_LAST);
-}
+inline bool is_other_family_type(int t) { return type_shaped(t, BoardShape::OwnPorts); }
 
 // --------------------------------------------------------------------- nodes
 struct BNODE {
@@ -276,25 +269,6 @@ const char *setting_keyword(int kind);
 // default); nullptr restores the default. Returns the previous one.
 typedef bool (*BusTest)();
 BusTest set_bus_test(BusTest test);
-
-// ------------------------------------------------------------------ sizing
-constexpr const char *VEXA_SIZ_FILE = "/etc/nurv/vexa/vexa.siz";
-// Sizing file used by the size_* functions (nullptr restores the default).
-void set_siz_file(const char *path);
-const char *siz_file();
-
-int size_bdsize();   // BDSIZE, 128 when absent
-int size_chsize();   // CHSIZE -> kind 11
-int size_bssize();   // BSSIZE -> kind 12
-int size_fwsize();   // FWSIZE -> kind 14
-int size_vpixsz();   // VPIXSZ -> kind 15
-int size_ttysz();    // $TTYSZ -> kind 10
-int size_untsiz();   // $UNTSIZ -> kind 13
-// Value of `name` in the sizing file, 0 when absent. A file that cannot be
-// opened ends the program with status 1.
-int read_siz_value(const char *file, const char *name);
-// The same on an open stream.
-int read_siz_stream(FILE *fp, const char *name);
 
 // Family whose board type range the code lies in ("vexa", "pczk", "wavx",
 // "corv"), nullptr for none.

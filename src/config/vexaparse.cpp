@@ -14,59 +14,12 @@ struct Keyword {
 };
 
 // Lookup takes the first entry that matches, in either direction: the
-// writer spells 64 as "conc" and 80 as "mem".
+// writer spells 64 as "conc" and 80 as "mem". Board types come from their
+// own table.
 const Keyword keywords[] = {
     {"config_begin", T_CONFIG_BEGIN},
     {"config_end", T_CONFIG_END},
     {"board", T_BOARD},
-    {"Nurv_K/Z_(ISA)", KZ_ISA},
-    {"Nurv_K/Z_(EISA)", KZ_EISA},
-    {"Nurv_K/Z_(MC)", KZ_MC},
-    {"Nurv_VEX/Z_(ISA)", VEXZ_ISA},
-    {"Nurv_VEX/Z_(EISA)", VEXZ_EISA},
-    {"Nurv_VEX/Z_(MC)", VEXZ_MC},
-    {"Nurv_Zvm_(ISA)", ZVM_ISA},
-    {"Nurv_Zvm_(EISA)", ZVM_EISA},
-    {"Nurv_Zvm_(MC)", ZVM_MC},
-    {"Nurv_VEX/Z_(PCI)", VEXZ_PCI},
-    {"Nurv_Zvm_(PCI)", ZVM_PCI},
-    {"Nurv_Gridlet_(ISA)", GRID_ISA},
-    {"Nurv_Gridlet_(EISA)", GRID_EISA},
-    {"Nurv_Gridlet_(MC)", GRID_MC},
-    {"Nurv_4k", 41},
-    {"Nurv_8k", 42},
-    {"Nurv_4k(PCI)", 43},
-    {"Nurv_8k(PCI)", 44},
-    {"Nurv_Wavelet_4", 45},
-    {"Nurv_Wavelet_8", 46},
-    {"Nurv_Wavelet_Plus_8(16K)", 47},
-    {"Nurv_Wavelet_Plus_8(32K)", 48},
-    {"Nurv_Wavelet_Plus_8(64K)", 49},
-    {"Nurv_Wavelet_Plus_16(16K)", 50},
-    {"Nurv_Wavelet_Plus_16(32K)", 51},
-    {"Nurv_Wavelet_Plus_16(64K)", 52},
-    {"Nurv_Wavelet_Plus_24(16K)", 53},
-    {"Nurv_Wavelet_Plus_24(32K)", 54},
-    {"Nurv_Wavelet_Plus_24(64K)", 55},
-    {"Nurv_Wavelet_Plus_32(16K)", 56},
-    {"Nurv_Wavelet_Plus_32(32K)", 57},
-    {"Nurv_Wavelet_Plus_32(64K)", 58},
-    {"Nurv_Wavelet_Plus(MC)_8", 59},
-    {"Nurv_Wavelet_Plus(MC)_16", 60},
-    {"Nurv_Wavelet_Plus(MC)_24", 61},
-    {"Nurv_Wavelet_Plus(MC)_32", 62},
-    {"Corvane_8_(ISA,256K)", 106},
-    {"Corvane_8_(ISA,16K)", 107},
-    {"Corvane_16_(ISA,16K)", 108},
-    {"Corvane_16_(ISA,256K)", 109},
-    {"Corvane_8_(EISA)", 110},
-    {"Corvane_16_(EISA)", 111},
-    {"Corvane_Zp_8", 112},
-    {"Corvane_Zp_16", 113},
-    {"Corvane_8_(MC,16K)", 114},
-    {"Corvane_16_(MC,16K)", 115},
-    {"Corvane_8_(MC,256K)", 116},
-    {"Corvane_16_(MC,256K)", 117},
     {"io", T_IO},
     {"line", T_LINE},
     {"conc", T_CONC},
@@ -102,56 +55,14 @@ const Keyword keywords[] = {
 
 bool is_board_type_code(int code)
 {
-    return is_vexa_type(code) || is_other_family_type(code);
+    return board_type(code) != nullptr;
 }
 
 // Message for a board type keyword outside a board.
-std::string misplaced_message(int code)
+const char *misplaced_message(int code)
 {
-    switch (code) {
-    case KZ_ISA: return "unexpected Nurv_K/Z_(ISA) string";
-    case KZ_EISA: return "unexpected Nurv_K/Z_(EISA) string";
-    case KZ_MC: return "unexpected Nurv_K/Z_(MC) string";
-    case VEXZ_ISA: return "unexpected \"Nurv_VEX/Z_(ISA)\" string";
-    case VEXZ_PCI: return "unexpected \"Nurv_VEX/Z_(PCI)\" string";
-    case VEXZ_EISA: return "unexpected VEX/Z_EISA string";
-    case VEXZ_MC: return "unexpected VEX/Z_MC string";
-    case ZVM_ISA: return "unexpected PC/Zvm string";
-    case ZVM_EISA: return "unexpected EISA/Zvm string";
-    case ZVM_MC: return "unexpected MC/Zvm string";
-    case ZVM_PCI: return "unexpected PCI/Zvm string";
-    case GRID_ISA: return "unexpected Nurv_Gridlet(ISA) string";
-    case GRID_EISA: return "unexpected Nurv_Gridlet(EISA) string";
-    case GRID_MC: return "unexpected Nurv_Gridlet(MC) string";
-    case 41: return "unexpected Nurv_4k string";
-    case 42: return "unexpected Nurv_8k string";
-    case 43: return "unexpected Nurv_4k(PCI) string";
-    case 44: return "unexpected Nurv_8k(PCI) string";
-    case 45: return "unexpected Nurv Wavelet_4 string";
-    case 46: return "unexpected Nurv Wavelet_8 string";
-    case 59: return "unexpected Nurv Wavelet Plus(MC)_8 string";
-    case 60: return "unexpected Nurv Wavelet Plus(MC) 16 string";
-    case 61: return "unexpected Nurv Wavelet Plus(MC) 24 string";
-    case 62: return "unexpected Nurv Wavelet Plus(MC) 32 string";
-    case 106: return "unexpected Corvane_8_(ISA,256K) string";
-    case 107: return "unexpected Corvane_8_(ISA,16K) string";
-    case 108: return "unexpected Corvane_16_(ISA,16K) string";
-    case 109: return "unexpected Corvane_16_(ISA,256K) string";
-    case 110: return "unexpected Corvane_8_(EISA) string";
-    case 111: return "unexpected Corvane_16_(EISA) string";
-    case 112: return "unexpected Corvane_Zp_8) string";
-    case 113: return "unexpected Corvane_Zp_16 string";
-    case 114: return "unexpected Corvane_8_(MC,16K) string";
-    case 115: return "unexpected Corvane_16_(MC,16K) string";
-    case 116: return "unexpected Corvane_8_(MC,256K) string";
-    case 117: return "unexpected Corvane_16_(MC,256K) string";
-    default:
-        break;
-    }
-    if (code >= 47 && code <= 58)  // "Nurv_Wavelet_Plus_24(32K)" -> "24(32K)"
-        return std::string("unexpected Nurv Wavelet_Plus_") + (keyword_name(code) + strlen("Nurv_Wavelet_Plus_")) +
-               " string";
-    return "unexpected board type string";
+    const BoardType *t = board_type(code);
+    return t ? t->misplaced : "unexpected board type string";
 }
 
 void default_sink(int line, const char *msg)
@@ -171,11 +82,10 @@ char last_word[WORD_MAX + 1];
 int board_type_fallback(const char *word)
 {
     const char *const kinds[] = {"KZ", "Zvm", "VEX"};
-    const int isa[] = {KZ_ISA, ZVM_ISA, VEXZ_ISA};
-    const int mc[] = {KZ_MC, ZVM_MC, VEXZ_MC};
+    const BoardModel models[] = {BoardModel::KZ, BoardModel::Zvm, BoardModel::VexZ};
     for (int i = 0; i < 3; i++)
         if (strstr(word, kinds[i]))
-            return bus_test() ? mc[i] : isa[i];
+            return vexa_type_code(models[i], bus_test() ? BoardBus::Mc : BoardBus::Isa);
     parse_error("board type not specified");
     return -1;
 }
@@ -256,6 +166,8 @@ bool number_word(char word[WORD_MAX + 1], uint64_t *value, const char *bad_messa
 
 const char *keyword_name(int code)
 {
+    if (const BoardType *t = board_type(code))
+        return t->keyword;
     for (const Keyword &k : keywords)
         if (k.code == code)
             return k.word;
@@ -267,6 +179,9 @@ int keyword_code(const char *word)
     for (const Keyword &k : keywords)
         if (strcmp(k.word, word) == 0)
             return k.code;
+    for (const BoardType *t = board_types_begin(); t != board_types_end(); t++)
+        if (strcmp(t->keyword, word) == 0)
+            return t->code;
     return 0;
 }
 
@@ -339,7 +254,7 @@ int read_config(FILE *fp)
 
         if (is_board_type_code(code)) {
             if (tail->type != BOARD_NODE) {
-                parse_error(misplaced_message(code).c_str());
+                parse_error(misplaced_message(code));
                 return -1;
             }
             tail->b.brdtype = (int8_t)code;

@@ -22,12 +22,12 @@ const char *board_type_name(int code);
 // A stored address as the null-terminated choice list spells it when the
 // numbers agree ("0xd0000" is the list's "0x000D0000"); else the text itself.
 std::string address_as_listed(const char *stored, const char *const *list);
-inline bool is_kz_type(int t) { return t == KZ_ISA || t == KZ_EISA || t == KZ_MC; }
-inline bool is_grid_type(int t) { return t == GRID_ISA || t == GRID_EISA || t == GRID_MC; }
-inline bool is_vexz_type(int t) { return t == VEXZ_ISA || t == VEXZ_EISA || t == VEXZ_MC || t == VEXZ_PCI; }
+inline bool is_kz_type(int t) { return type_is(t, BoardModel::KZ); }
+inline bool is_grid_type(int t) { return type_is(t, BoardModel::Gridlet); }
+inline bool is_vexz_type(int t) { return type_is(t, BoardModel::VexZ); }
 // Boards whose lines carry K/HUB-16 style (kz) concentrators.
 inline bool is_kzkind_type(int t) { return is_kz_type(t) || is_grid_type(t); }
-inline bool is_conc_board_type(int t) { return is_kzkind_type(t) || is_vexz_type(t); }
+inline bool is_conc_board_type(int t) { return type_shaped(t, BoardShape::Concentrators); }
 
 constexpr int SPEED_KZ_BASIC = 14;   // 8W/Direct at 1.2M
 constexpr int SPEED_VEX_BASIC = 74;  // 8W/Direct at 10M

@@ -9,18 +9,6 @@
 #include "vexainst/runstate.h"
 
 namespace {
-struct TypeName {
-    int code;
-    const char *name;
-};
-const TypeName type_names[] = {
-    {KZ_ISA, "Nurv_K/Z_(ISA)"},       {KZ_EISA, "Nurv_K/Z_(EISA)"},     {KZ_MC, "Nurv_K/Z_(MC)"},
-    {VEXZ_ISA, "Nurv_VEX/Z_(ISA)"},   {VEXZ_EISA, "Nurv_VEX/Z_(EISA)"}, {VEXZ_MC, "Nurv_VEX/Z_(MC)"},
-    {VEXZ_PCI, "Nurv_VEX/Z_(PCI)"},   {ZVM_ISA, "Nurv_Zvm_(ISA)"},      {ZVM_EISA, "Nurv_Zvm_(EISA)"},
-    {ZVM_MC, "Nurv_Zvm_(MC)"},        {ZVM_PCI, "Nurv_Zvm_(PCI)"},      {GRID_ISA, "Nurv_Gridlet_(ISA)"},
-    {GRID_EISA, "Nurv_Gridlet_(EISA)"}, {GRID_MC, "Nurv_Gridlet_(MC)"},
-};
-
 const char *const isa_io_list[] = {"0x108", "0x118", "0x128", "0x208", "0x228", "0x308", "0x328"};
 const char *const zvm_io_list[] = {"0x104", "0x114", "0x124", "0x204", "0x224", "0x304", "0x324"};
 
@@ -260,9 +248,9 @@ int board_type_code(const char *text)
         return 0;
     std::string t(text);
     t.resize(t.find_last_not_of(' ') == std::string::npos ? 0 : t.find_last_not_of(' ') + 1);
-    for (const TypeName &tn : type_names)
-        if (t == tn.name)
-            return tn.code;
+    for (const BoardType *bt = board_types_begin(); bt != board_types_end(); bt++)
+        if (bt->family == BoardFamily::Vexa && t == bt->keyword)
+            return bt->code;
     return 0;
 }
 
@@ -281,10 +269,8 @@ std::string address_as_listed(const char *stored, const char *const *list)
 
 const char *board_type_name(int code)
 {
-    for (const TypeName &tn : type_names)
-        if (tn.code == code)
-            return tn.name;
-    return nullptr;
+    const BoardType *t = board_type(code);
+    return t && t->family == BoardFamily::Vexa ? t->keyword : nullptr;
 }
 
 void SaveBrdConf(const BoardScreenValues &v)

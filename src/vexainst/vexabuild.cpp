@@ -174,8 +174,8 @@ int Install()
     const bool mp = release_is_mp();
     const bool ncrm = access("/stand/unix.ncrm", F_OK) == 0;
     {
-        // Without the file the sizing still runs: it brings the tree's
-        // settings up to date for the configuration files.
+        // Without the file the sizing is still read: a missing sizing file
+        // ends the run here.
         FILE *f = tmp_create_reported("/tmp/Space.c");
         FILE *sink = f ? f : fopen("/dev/null", "w");
         if (sink) {

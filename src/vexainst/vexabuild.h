@@ -10,13 +10,16 @@
 #include <string>
 
 #include "support/nscr/package.h"
+#include "config/sizing.h"
 
 // ------------------------------------------------------------ space file
 // Writes the driver's Space.c for the whole tree: sizing arrays, the board
 // tables, one configuration byte array per board, the VP/ix hook and the
 // screen-multiplexer trailer. `ncrm_kernel`: /stand/unix.ncrm exists;
-// `release_mp`: "uname -r" says 4.2MP. Fetches the sizing values first
-// (which may append setting nodes to the tree). Returns 0.
+// `release_mp`: "uname -r" says 4.2MP. Reads the tree only.
+void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp);
+// write_space with the sizing values read first; a missing sizing file ends
+// the program with status 1. Returns 0.
 int Generate(FILE *fp, bool ncrm_kernel, bool release_mp);
 // The altpin value that applies to boards of the family keyed "VEXA" (the
 // multi-board types 11-24) or "PCZK" (41-44); 0 when there is none.

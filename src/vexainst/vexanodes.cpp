@@ -39,7 +39,7 @@ int write_node_list(FILE *fp)
             ports = 0;
             board_type = n->b.brdtype;
             int count = n->b.nports;
-            if (board_type >= CORV_FIRST && board_type <= CORV_LAST) {
+            if (type_is(board_type, BoardFamily::Corv)) {
                 for (int j = 0; j < count; j++, ports++) {
                     int m = k * 1024 + 4 * ports;
                     char h = "0123456789abcdef"[j & 15];
@@ -49,7 +49,7 @@ int write_node_list(FILE *fp)
                     fprintf(fp, "pra0%d%cs\t%d\n", corv, h, m + 3);
                 }
                 corv++;
-            } else if (board_type >= WAVX_FIRST && board_type <= WAVX_LAST) {
+            } else if (type_is(board_type, BoardFamily::Wavx)) {
                 for (int j = 1; j <= count; j++, ports++) {
                     int m = k * 1024 + 4 * ports;
                     char x = port_letter(j), X = upper(x);
@@ -66,7 +66,7 @@ int write_node_list(FILE *fp)
                     }
                 }
                 wavx++;
-            } else if (board_type >= PCZK_FIRST && board_type <= PCZK_LAST) {
+            } else if (type_is(board_type, BoardFamily::Pczk)) {
                 for (int j = 1; j <= count; j++, ports++) {
                     int m = k * 1024 + 4 * ports;
                     char x = port_letter(j), X = upper(x);

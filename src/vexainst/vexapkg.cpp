@@ -64,7 +64,7 @@ void write_system(FILE *fp, bool release_mp)
             snprintf(buf, sizeof buf, "%x", is_isa_vexa_type(t) ? port + 3 : port);
             io_hi = buf;
         } else {
-            if (t >= CORV_FIRST && t <= CORV_LAST)
+            if (type_is(t, BoardFamily::Corv))
                 io_lo = "0";
             else
                 io_lo = io_text_figure(n->b.iostr);

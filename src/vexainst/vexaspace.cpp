@@ -1,8 +1,10 @@
 // The driver's Space.c: the tables the vexa driver takes its whole board
 // configuration from.
 #include <cstring>
+#include <string>
 
 #include "config/vexa.h"
+#include "support/terminal.h"
 #include "vexainst/vexabuild.h"
 
 namespace {
@@ -23,68 +25,14 @@ const TypeFlag type_flags[] = {
 // PCI boards of the sibling families have no I/O port or memory window.
 bool is_portless_pci(int t)
 {
-    return t == 43 || t == 44 || t == 112 || t == 113;
+    return !is_vexa_type(t) && type_on(t, BoardBus::Pci);
 }
 
-bool is_wavx(int t)
+// The board's vexa_brd_type[] entry; nothing for a board without a type.
+std::string brd_type_text(int t)
 {
-    return t >= WAVX_FIRST && t <= WAVX_LAST;
-}
-
-bool is_corv(int t)
-{
-    return t >= CORV_FIRST && t <= CORV_LAST;
-}
-
-bool is_pczk(int t)
-{
-    return t >= PCZK_FIRST && t <= PCZK_LAST;
-}
-
-const char *brd_type_text(int t)
-{
-    switch (t) {
-    case 11: return "T_KZ|T_ISABUS, ";
-    case 12: return "T_KZ|T_EISABUS, ";
-    case 13: return "T_KZ|T_MCBUS, ";
-    case 14: return "T_VEX|T_ISABUS, ";
-    case 15: return "T_VEX|T_EISABUS, ";
-    case 16: return "T_VEX|T_MCBUS, ";
-    case 20: return "T_VEX|T_PCIBUS, ";
-    case 17: return "T_PCLITE|T_ISABUS, ";
-    case 18: return "T_PCLITE|T_EISABUS, ";
-    case 19: return "T_PCLITE|T_MCBUS, ";
-    case 21: return "T_PCLITE|T_PCIBUS, ";
-    case 22: return "T_KZ|T_WV|T_ISABUS, ";
-    case 23: return "T_KZ|T_WV|T_EISABUS, ";
-    case 24: return "T_KZ|T_WV|T_MCBUS, ";
-    case 41:
-    case 42: return "T_PCZK|T_PCLITE|T_ISABUS, ";
-    case 43:
-    case 44: return "T_PCZK|T_PCLITE|T_PCIBUS, ";
-    case 45:
-    case 46: return "T_WVZZ|T_WV|T_ISABUS, ";
-    case 112:
-    case 113: return "T_CRZZ|T_PCIBUS, ";
-    // The driver reads this table by board index like all the others, so
-    // the Corvane ISA, EISA and MC boards need their entry too.
-    case 106:
-    case 107:
-    case 108:
-    case 109: return "T_CRZZ|T_ISABUS, ";
-    case 110:
-    case 111: return "T_CRZZ|T_EISABUS, ";
-    case 114:
-    case 115:
-    case 116:
-    case 117: return "T_CRZZ|T_MCBUS, ";
-    default:
-        if (t >= 47 && t <= 58)
-            return "T_WVZZ|T_WV_PLUS|T_ISABUS, ";
-        if (t >= 59 && t <= 62)
-            return "T_WVZZ|T_WV_PLUS|T_MCBUS, ";
-        return "";
-    }
+    const BoardType *type = board_type(t);
+    return type ? std::string(type->space_flags) + ", " : std::string();
 }
 
 // One board's configuration bytes: lines, and on each line its
@@ -133,7 +81,7 @@ int family_altpin(const char *key)
     for (const NODE *n = first_node(); n; n = n->next) {
         if (n->type == BOARD_NODE) {
             int t = n->b.brdtype;
-            if (pczk ? is_pczk(t) : is_vexa_type(t))
+            if (type_is(t, pczk ? BoardFamily::Pczk : BoardFamily::Vexa))
                 raised = true;
         } else if (raised && n->type == ALTPIN_NODE) {
             return n->s.value;
@@ -144,21 +92,21 @@ int family_altpin(const char *key)
 
 int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
 {
-    int bdsize = size_bdsize();
-    (void)size_ttysz();
-    int chsize = size_chsize();
-    (void)size_bssize();
-    (void)size_untsiz();
-    int vpixsz = size_vpixsz();
-    int fwsize = size_fwsize();
-    if (bdsize == 0)
-        bdsize = 128;
-    if (chsize == 0)
-        chsize = 204;
-    if (vpixsz == 0)
-        vpixsz = 28;
-    if (fwsize == 0)
-        fwsize = 12;
+    Sizing sizing = read_sizing();
+    if (!sizing.ok) {
+        screen_end();  // the file belongs to the driver package: a silent end
+        leave(1);
+    }
+    write_space(fp, sizing, ncrm_kernel, release_mp);
+    return 0;
+}
+
+void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp)
+{
+    const int bdsize = sizing.bdsize ? sizing.bdsize : 128;
+    const int chsize = sizing.chsize ? sizing.chsize : 204;
+    const int vpixsz = sizing.vpixsz ? sizing.vpixsz : 28;
+    const int fwsize = sizing.fwsize ? sizing.fwsize : 12;
 
     const int boards = count_boards();
     const int total = count_ports();
@@ -226,10 +174,10 @@ int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
         if (n->type != BOARD_NODE)
             continue;
         int t = n->b.brdtype;
-        if ((t >= GRID_ISA && t <= GRID_MC) || is_wavx(t) || is_corv(t))
+        if (type_is(t, BoardModel::Gridlet) || type_is(t, BoardFamily::Wavx) || type_is(t, BoardFamily::Corv))
             fprintf(fp, "0, ");
         else
-            fprintf(fp, "%d, ", family_altpin(is_pczk(t) ? "PCZK" : "VEXA"));
+            fprintf(fp, "%d, ", family_altpin(type_is(t, BoardFamily::Pczk) ? "PCZK" : "VEXA"));
     }
     fprintf(fp, " }; \n");
 
@@ -254,7 +202,7 @@ int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
     fprintf(fp, "unsigned\tshort\tvexa_brd_type[] = {\n\t");
     for (const NODE *n = first_node(); n; n = n->next)
         if (n->type == BOARD_NODE)
-            fputs(brd_type_text(n->b.brdtype), fp);
+            fputs(brd_type_text(n->b.brdtype).c_str(), fp);
     fprintf(fp, "\n}; \n");
 
     if (ncrm_kernel)
@@ -263,5 +211,4 @@ int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
         fprintf(fp, "int vexav86setint() { return(v86setint()); }\n");
 
     fprintf(fp, "\nNSCR_VEXA \n\n");
-    return 0;
 }

@@ -216,9 +216,29 @@ TEST_F(BuildFiles, SpaceFileOfAllFamiliesWithSizingFileAndNcrmKernel)
         "int vexav86setint() { return(-1); }\n"
         "\nNSCR_VEXA \n\n";
     EXPECT_EQ(capture([](FILE *f) { Generate(f, true, true); }), want);
-    // The sizing values went into the tree for the configuration files.
-    ASSERT_NE(first_of_kind(CHSIZE_NODE), nullptr);
-    EXPECT_EQ(first_of_kind(CHSIZE_NODE)->s.value, 101);
+    // The sizing values are passed in; the tree stays as read.
+    EXPECT_EQ(first_of_kind(CHSIZE_NODE), nullptr);
+}
+
+TEST_F(BuildFiles, SpaceFileSizesFromTheTreeWhereTheSizingFileHasNone)
+{
+    load("config_begin\nboard\tNurv_Zvm_(ISA)\n\tio 0x300\n\tmem 0xd8000\n"
+         "\tmodule ports\n\t\tnports 16\n\t\tid e\nchsize 10\nvpixsize 3\nconfig_end\n");
+    siz("BDSIZE=4\nVPIXSZ=1\n");
+    std::string out = capture([](FILE *f) { Generate(f, false, false); });
+    EXPECT_NE(out.find("unsigned\tint\tvexa_fw_tunable[48] = {0};\n"  // 12 by default
+                       "unsigned\tint\tvexabrd[16] = {0};\n"
+                       "unsigned\tint\tvexavpix[4] = {0};\n"         // the file's 1
+                       "unsigned\tint\tvexachan[40] = {0};\n"),      // the tree's 10
+              std::string::npos) << out;
+    Sizing s;  // values passed in as they are, the defaults for zeros
+    s.bdsize = 8;
+    s.chsize = 0;
+    out = capture([&s](FILE *f) { write_space(f, s, false, false); });
+    EXPECT_NE(out.find("unsigned\tint\tvexabrd[32] = {0};\n"
+                       "unsigned\tint\tvexavpix[112] = {0};\n"
+                       "unsigned\tint\tvexachan[816] = {0};\n"),
+              std::string::npos) << out;
 }
 
 TEST_F(BuildFiles, SpaceFileWithoutBoards)

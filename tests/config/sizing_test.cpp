@@ -29,7 +29,7 @@ protected:
         unsetenv("UNTSIZ");
         ConfigTest::TearDown();
     }
-    // Writes the sizing file and makes it the one the size_* functions read.
+    // Writes the sizing file and makes it the one read_sizing reads.
     std::string siz(const std::string &text)
     {
         path = (dir / "vexa.siz").string();
@@ -64,104 +64,83 @@ TEST_F(SizingTest, ReadSizValue)
         EXPECT_EQ(read_siz_value(siz(c.text).c_str(), c.name), c.value) << c.text;
 }
 
-TEST_F(SizingTest, MissingSizingFileEndsTheProgram)
+TEST_F(SizingTest, MissingSizingFileIsReportedNotFatal)
 {
     std::string missing = (dir / "none.siz").string();
-    EXPECT_EXIT(read_siz_value(missing.c_str(), "BDSIZE"), ::testing::ExitedWithCode(1), "^$");
+    EXPECT_EQ(read_siz_value(missing.c_str(), "BDSIZE"), std::nullopt);
+    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) chsize 100 config_end\n"), 0);
     set_siz_file(missing.c_str());
-    EXPECT_EXIT(size_chsize(), ::testing::ExitedWithCode(1), "^$");
+    Sizing s = read_sizing();
+    EXPECT_FALSE(s.ok);
+    EXPECT_EQ(s.chsize, 0);  // nothing read at all, not even the tree
 }
 
 TEST_F(SizingTest, BoardMemorySizeDefaultsTo128)
 {
-    siz("BDSIZE=0\n");
-    EXPECT_EQ(size_bdsize(), 128);
-    siz("CHSIZE=4\n");
-    EXPECT_EQ(size_bdsize(), 128);
-    siz("BDSIZE=256\n");
-    EXPECT_EQ(size_bdsize(), 256);
-    EXPECT_EQ(first_node(), nullptr);  // not kept in the tree
-}
-
-TEST_F(SizingTest, FileValueOverridesTheTree)
-{
-    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) chsize 100 board Nurv_8k config_end\n"), 0);
-    siz("BDSIZE 128\n");
-    EXPECT_EQ(size_chsize(), 100);
-    EXPECT_EQ(first_of_kind(CHSIZE_NODE)->s.value, 100);
-    siz("CHSIZE 300\n");
-    EXPECT_EQ(size_chsize(), 300);
-    EXPECT_EQ(first_of_kind(CHSIZE_NODE)->s.value, 300);
-    EXPECT_NE(write_text().find("\nchsize 300\n"), std::string::npos);
-    int settings = 0;
-    for (NODE *n = first_node(); n; n = n->next)
-        settings += n->type == CHSIZE_NODE;
-    EXPECT_EQ(settings, 1);
-}
-
-TEST_F(SizingTest, EachFileValueGoesToItsKind)
-{
-    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) config_end\n"), 0);
-    siz("BSSIZE=64\nFWSIZE=12\nVPIXSZ=28\nCHSIZE=204\n");
-    EXPECT_EQ(size_bssize(), 64);
-    EXPECT_EQ(size_fwsize(), 12);
-    EXPECT_EQ(size_vpixsz(), 28);
-    EXPECT_EQ(size_chsize(), 204);
-    NODE *n = find_board(0)->next;
-    const int kinds[] = {BOARDSIZE_NODE, F2200SIZE_NODE, VPIXSIZE_NODE, CHSIZE_NODE};
-    const int values[] = {64, 12, 28, 204};
-    for (int i = 0; i < 4; i++, n = n->next) {
-        ASSERT_NE(n, nullptr);
-        EXPECT_EQ(n->type, kinds[i]);
-        EXPECT_EQ(n->s.value, values[i]);
+    for (const char *text : {"BDSIZE=0\n", "CHSIZE=4\n", ""}) {
+        siz(text);
+        EXPECT_EQ(read_sizing().bdsize, 128) << text;
     }
-    EXPECT_EQ(n, nullptr);
+    siz("BDSIZE=256\n");
+    EXPECT_EQ(read_sizing().bdsize, 256);
+}
+
+TEST_F(SizingTest, FileValuesOverTreeSettings)
+{
+    const std::string conf = "config_begin board Nurv_K/Z_(MC) chsize 100 boardsize 7 f2200size 9 vpixsize 11 "
+                             "ttysize 3 schedsize 5 board Nurv_8k config_end\n";
+    ASSERT_EQ(read_text(conf), 0);
+    const std::string before = write_text();
+
+    siz("BDSIZE 64\n");  // nothing but BDSIZE: the tree's settings
+    Sizing s = read_sizing();
+    EXPECT_TRUE(s.ok);
+    EXPECT_EQ(s.bdsize, 64);
+    EXPECT_EQ(s.chsize, 100);
+    EXPECT_EQ(s.bssize, 7);
+    EXPECT_EQ(s.fwsize, 9);
+    EXPECT_EQ(s.vpixsz, 11);
+    EXPECT_EQ(s.ttysz, 3);
+    EXPECT_EQ(s.untsiz, 5);
+
+    siz("BSSIZE=64\nFWSIZE=12\nVPIXSZ=28\nCHSIZE=204\nCHSIZE=0\n");  // a 0 is no value
+    s = read_sizing();
+    EXPECT_EQ(s.chsize, 100);
+    EXPECT_EQ(s.bssize, 64);
+    EXPECT_EQ(s.fwsize, 12);
+    EXPECT_EQ(s.vpixsz, 28);
+    EXPECT_EQ(write_text(), before);  // the tree is only read
 }
 
 TEST_F(SizingTest, AbsentEverywhereGivesZero)
 {
     siz("BDSIZE 64\n");
-    EXPECT_EQ(size_chsize(), 0);
-    EXPECT_EQ(size_ttysz(), 0);
+    Sizing s = read_sizing();
+    EXPECT_EQ(s.chsize, 0);
+    EXPECT_EQ(s.ttysz, 0);
+    EXPECT_EQ(s.untsiz, 0);
     EXPECT_EQ(first_node(), nullptr);
 }
 
 TEST_F(SizingTest, EnvironmentValues)
 {
-    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) schedsize 5 board Nurv_8k config_end\n"), 0);
-    setenv("TTYSZ", "0x40", 1);
-    EXPECT_EQ(size_ttysz(), 64);
-    NODE *tail = tail_node();
-    EXPECT_EQ(tail->type, TTYSIZE_NODE);
-    EXPECT_EQ(tail->s.value, 64);
-
-    setenv("UNTSIZ", "", 1);  // set but empty: the tree's value, no change
-    EXPECT_EQ(size_untsiz(), 5);
-    EXPECT_EQ(first_of_kind(SCHEDSIZE_NODE)->s.value, 5);
-    setenv("UNTSIZ", "010", 1);
-    EXPECT_EQ(size_untsiz(), 8);
-    EXPECT_EQ(first_of_kind(SCHEDSIZE_NODE)->s.value, 8);
-    setenv("TTYSZ", "abc", 1);  // leading part converts to 0, still stored
-    EXPECT_EQ(size_ttysz(), 0);
-    EXPECT_EQ(first_of_kind(TTYSIZE_NODE)->s.value, 0);
-    EXPECT_EQ(tail_node(), tail);
-}
-
-size_t fail_size;
-void *failing_alloc(size_t size)
-{
-    return size == fail_size ? nullptr : malloc(size);
-}
-
-TEST_F(SizingTest, FailedAllocationStillReturnsTheValue)
-{
-    siz("CHSIZE=300\n");
-    fail_size = sizeof(NODE);
-    set_config_allocator(failing_alloc);
-    EXPECT_EQ(size_chsize(), 300);
-    setenv("TTYSZ", "12", 1);
-    EXPECT_EQ(size_ttysz(), 12);
-    EXPECT_EQ(first_node(), nullptr);
+    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) schedsize 5 ttysize 9 config_end\n"), 0);
+    siz("");
+    struct {
+        const char *ttysz, *untsiz;  // nullptr: unset
+        int tty, unt;
+    } cases[] = {
+        {"0x40", "010", 64, 8},
+        {"", nullptr, 9, 5},        // set but empty: the tree's value
+        {"abc", "12abc", 0, 12},    // the leading number, 0 for none
+    };
+    for (const auto &c : cases) {
+        c.ttysz ? setenv("TTYSZ", c.ttysz, 1) : unsetenv("TTYSZ");
+        c.untsiz ? setenv("UNTSIZ", c.untsiz, 1) : unsetenv("UNTSIZ");
+        Sizing s = read_sizing();
+        EXPECT_EQ(s.ttysz, c.tty) << c.ttysz;
+        EXPECT_EQ(s.untsiz, c.unt) << c.ttysz;
+    }
 }
 
 // ---------------------------------------------------------------- families

@@ -3,6 +3,7 @@
 //                               file as the writer lays it out
 //   conf_check siz FILE NAME... print the sizing values
 #include <cstdio>
+#include <optional>
 #include <cstring>
 
 #include "config/vexa.h"
@@ -29,8 +30,12 @@ int main(int argc, char **argv)
         return 0;
     }
     if (argc >= 4 && std::strcmp(argv[1], "siz") == 0) {
-        for (int i = 3; i < argc; i++)
-            std::printf("%s %d\n", argv[i], read_siz_value(argv[2], argv[i]));
+        for (int i = 3; i < argc; i++) {
+            std::optional<int> v = read_siz_value(argv[2], argv[i]);
+            if (!v)
+                return 1;
+            std::printf("%s %d\n", argv[i], *v);
+        }
         return 0;
     }
     std::fprintf(stderr, "usage: conf_check conf FILE | siz FILE NAME...\n");
