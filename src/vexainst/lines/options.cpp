@@ -44,8 +44,7 @@ int NscrConf()
     activation(s);
     show_legend(Legend::Options);
     for (;;) {
-        pos_form_cursor(s.form);
-        refresh_screen();
+        s.refresh();
         int key = read_key(s.win);
         FIELD *f = s.current();
         const FieldInfo in = s.info(f);
@@ -68,10 +67,10 @@ int NscrConf()
                 activation(s);
             break;
         case KEY_F(1):
-            help(in.kind == K_INSTALL   ? "/etc/nurv/text/info/nscr_info1"
+            help_page(in.kind == K_INSTALL   ? "/etc/nurv/text/info/nscr_info1"
                  : in.kind == K_DEVICES ? "/etc/nurv/text/info/nscr_info2"
-                                        : "/etc/nurv/text/info/altpin_info",
-                 Legend::Options);
+                                        : "/etc/nurv/text/info/altpin_info");
+            show_legend(Legend::Options);
             break;
         case KEY_F(4):
             s.close();
@@ -99,7 +98,8 @@ int finish_sequence()
     if (NscrConf() != 0)
         return 1;
     show_legend(Legend::Blank);
-    refresh_screen();
+    update_panels();
+    doupdate();
     if (nscr_install_chosen) {
         read_nscr_sizes(NSCR_SIZ_FILE);
         if ((installers.nscr ? installers.nscr() : InstallNscr()) != 0)
