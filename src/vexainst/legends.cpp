@@ -1,4 +1,5 @@
 // The two key-legend rows at the bottom of every dialogue screen.
+#include "support/nscr/options.h"
 #include "support/ui/legend.h"
 #include "vexainst/dialogue.h"
 
@@ -16,8 +17,7 @@ const Rows rows[] = {
      " F1=Help            F2=Choices             F4=ShowBoard             F5=Continue "},
     {Legend::BoardMore, BOARD_UP,
      " F1=Help      F2=Choices       F3=NextBoard       F4=ShowBoard      F5=Continue "},
-    {Legend::Options, BLANK80,
-     " Space=NextChoice  ArrowKeys=NextField  F1=Help  F4=PrevScreen  F5=ConfigKernel "},
+    {Legend::Options, NSCR_LEGEND_UPPER, NSCR_LEGEND_LOWER},
     {Legend::LineOrModule, SCREEN_UP,
      " F1=Help             F2=Choice             F4=PrevScreen            F5=Continue "},
     {Legend::LineOrModuleNoF5, SCREEN_UP,

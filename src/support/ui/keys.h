@@ -8,11 +8,9 @@
 #include <span>
 
 #include "support/common.h"
+#include "support/ui/outcome.h"
 
 namespace ui {
-
-// What an action leaves the screen's caller with.
-enum class Outcome { Stay, Back, Done, Abort };
 
 inline constexpr int CTRL_A = 1;
 inline constexpr int ESC = 27;

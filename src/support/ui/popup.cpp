@@ -14,8 +14,10 @@ namespace {
 std::string trimmed(const char *s)
 {
     std::string t = s;
-    size_t e = t.find_last_not_of(' ');
-    return e == std::string::npos ? "" : t.substr(0, e + 1);
+    size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return "";
+    return t.substr(b, t.find_last_not_of(' ') - b + 1);
 }
 } // namespace
 

@@ -16,7 +16,7 @@ int choice_popup(const std::vector<std::string> &texts, int rows, int y, int x, 
                  const char *who);
 
 // The pop-up of a null-terminated choice list beside the form field F (up
-// to ten rows, the field's text preselected, trailing blanks ignored),
+// to ten rows, the field's text preselected, blanks around it ignored),
 // moved by (down, right); the chosen index, -1 when left.
 int choose(FIELD *f, const char *const *list, const char *who, int down = 0, int right = 0);
 
