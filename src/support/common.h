@@ -1,4 +1,4 @@
-// Windows, help pages, key reading and prompts shared by all programs.
+// The background, key reading and form-field helpers shared by all programs.
 #pragma once
 #include <curses.h>
 #include <form.h>
@@ -6,6 +6,7 @@
 #include <panel.h>
 
 #include "support/attribs.h"
+#include "support/ui/pager.h"
 
 // Full-screen background window and its panel; legends go on its status row.
 extern WINDOW *background_window;
@@ -14,8 +15,6 @@ extern PANEL *background_panel;
 // The request a menu screen takes as "leave the menu" (Control-Q).
 constexpr int MENU_LEAVE_REQUEST = 1024;
 
-void scr2win(const char *file);
-void help_page(const char *file);
 int read_key(WINDOW *w);
 int read_menu_key(WINDOW *w);
 int translate_menu_key(int key);

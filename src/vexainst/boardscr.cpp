@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "vexainst/popup.h"
 #include "support/common.h"
+#include "support/ui/form_screen.h"
+#include "support/ui/keys.h"
+#include "support/ui/popup.h"
 #include "vexainst/dialogue.h"
 #include "vexainst/runstate.h"
 
@@ -78,19 +80,31 @@ const char *help_file(int kind)
 }
 
 struct Info {
-    int kind;
-    int page;
-    List list;
+    int kind = K_LABEL;
+    int page = 0;
+    List list = nullptr;
 };
 
-WINDOW *win = nullptr, *sub = nullptr;
-PANEL *brd_panel = nullptr;
-FORM *form = nullptr;
-std::vector<FIELD *> fields;  // nullptr-terminated while a form exists
-std::vector<Info> infos;
+ui::FormScreen<Info> board;
 int pages = 0;
-bool type_changed = false;
-std::string built_count;  // the count field's text when the form was built
+
+using ui::Outcome;
+
+// The board screen's keys; the loop around them is the dialogue's.
+struct BoardKeys {
+    bool type_changed = false;  // the type field took another choice
+    std::string built_count;    // the count field's text when the form was built
+    Outcome next_choice(int key);
+    Outcome leave_field(int key);
+    Outcome abort(int key);
+    Outcome help(int key);
+    Outcome choices(int key);
+    Outcome next_board(int key);
+    Outcome show_board(int key);
+    Outcome go_on(int key);
+    bool several_boards() const { return pages > 1; }
+    void show_legend() const { ::show_legend(several_boards() ? Legend::BoardMore : Legend::BoardLast); }
+} keys;
 
 // A count in a one-character field; more than nine boards show as "*".
 std::string count_text(int n)
@@ -100,64 +114,33 @@ std::string count_text(int n)
 
 const Info &info_of(const FIELD *f)
 {
-    static const Info none{K_LABEL, 0, nullptr};
-    for (size_t i = 0; i < infos.size(); i++)
-        if (fields[i] == f)
-            return infos[i];
-    return none;
+    return board.info(f);
 }
 
 FIELD *field_at(int page, int kind)
 {
-    for (size_t i = 0; i < infos.size(); i++)
-        if (infos[i].page == page && infos[i].kind == kind)
-            return fields[i];
-    return nullptr;
+    return board.find_if([&](const Info &in) { return in.page == page && in.kind == kind; });
 }
 
 std::string text_of(const FIELD *f)
 {
-    if (!f)
-        return "";
-    std::string s = field_buffer(f, 0);
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? "" : s.substr(0, e + 1);
+    return board.trimmed(f);
 }
 
 // The field text padded to the field's width, as the choice lists have it.
 std::string padded_text(FIELD *f)
 {
-    std::string s = text_of(f);
-    int rows, cols, frow, fcol, off, nbuf;
-    field_info(f, &rows, &cols, &frow, &fcol, &off, &nbuf);
-    if (static_cast<int>(s.size()) < cols)
-        s.append(cols - s.size(), ' ');
-    return s;
+    return board.text(f);
 }
 
-void add_label(int page, int row, int col, int width, const char *text, bool first, attr_t attr)
+FIELD *add_label(int page, int row, int col, int width, const char *text, bool first, attr_t attr)
 {
-    FIELD *f = new_label_field(row, col, width, text, attr, first);
-    if (!f)
-        fatal_exit("Create panel1 failed in vexainst.", run.progname.c_str());
-    fields.push_back(f);
-    infos.push_back({K_LABEL, page, nullptr});
+    return board.label(row, col, width, text, attr, first, {K_LABEL, page, nullptr});
 }
 
 FIELD *add_value(int page, int row, int col, int width, const std::string &text, int kind, List list)
 {
-    FIELD *f = new_field(1, width, row, col, 0, 1);
-    if (!f)
-        fatal_exit("Create panel1 failed in vexainst.", run.progname.c_str());
-    set_field_type(f, TYPE_ENUM, const_cast<char **>(list), FALSE, FALSE);
-    field_opts_off(f, O_AUTOSKIP);
-    attr_t a = color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK);
-    set_field_fore(f, a);
-    set_field_back(f, a);
-    set_field_buffer(f, 0, text.c_str());
-    fields.push_back(f);
-    infos.push_back({kind, page, list});
-    return f;
+    return board.value(row, col, width, text, {kind, page, list}, true);
 }
 
 bool dim_offered()
@@ -187,11 +170,11 @@ void build_page(int page, NODE *b, bool dim)
 
     add_label(page, 0, 3, 39, "Total number of boards to be installed:", page > 0, label);
     add_value(page, 0, 44, 1, count_text(pages), K_COUNT, count_list);
-    add_label(page, 3, 24, 14, "Current Board:", false, label);
+    FIELD *cur_label = add_label(page, 3, 24, 14, "Current Board:", false, label);
     FIELD *cur = add_value(page, 3, 40, 1, count_text(page + 1), K_BOARD, board_lists[pages > 7 ? 7 : pages]);
     if (pages == 1) {
         field_opts_off(cur, O_VISIBLE | O_ACTIVE);
-        field_opts_off(fields[fields.size() - 2], O_VISIBLE);
+        field_opts_off(cur_label, O_VISIBLE);
     }
     add_label(page, 4, 25, 13, "Adapter Type:", false, label);
     add_value(page, 4, 40, TYPE_FIELD_WIDTH, type_text, K_TYPE, mc_list ? mc_types : at_types);
@@ -237,7 +220,7 @@ void build_page(int page, NODE *b, bool dim)
     const char *const *text = is_kz_type(t) ? kz_text : is_grid_type(t) ? grid_text : is_vexz_type(t) ? vex_text : nullptr;
     if (text) {
         // On a short screen the text moves up rather than losing its end.
-        int last = getmaxy(sub) - 1;
+        int last = getmaxy(board.sub) - 1;
         int first = std::min(r + 1, last - 3);
         static const int cols[] = {2, 10, 2, 10}, widths[] = {60, 48, 60, 37};
         for (int i = 0; i < 4; i++)
@@ -245,43 +228,21 @@ void build_page(int page, NODE *b, bool dim)
     }
 }
 
-void free_form_fields()
-{
-    if (form) {
-        unpost_form(form);
-        free_form(form);
-        form = nullptr;
-    }
-    for (FIELD *f : fields)
-        if (f)
-            free_field(f);
-    fields.clear();
-    infos.clear();
-}
-
 // Rebuilds the form from the tree; the cursor goes to the field of `kind`
 // on `page` (the page's first active field when it has none).
 void rebuild(int page, int kind)
 {
-    free_form_fields();
+    board.clear_fields();
     if (!run.install_mode)
         run.auto_ids = false;
     pages = count_boards();
     run.board_count = pages;
-    built_count = count_text(pages);
+    keys.built_count = count_text(pages);
     bool dim = dim_offered();
     int i = 0;
     for (NODE *b = first_node(); b; b = b->next)
         if (b->type == BOARD_NODE)
             build_page(i++, b, dim);
-    fields.push_back(nullptr);
-    form = new_form(fields.data());
-    if (!form)
-        fatal_exit("Create panel1 failed in vexainst.", run.progname.c_str());
-    set_form_win(form, win);
-    set_form_sub(form, sub);
-    set_field_init(form, field_enter_hook);
-    set_field_term(form, field_leave_hook);
     if (page >= pages)
         page = pages - 1;
     if (page < 0)
@@ -289,19 +250,13 @@ void rebuild(int page, int kind)
     FIELD *target = field_at(page, kind);
     if (!target || !(field_opts(target) & O_ACTIVE))
         target = field_at(page, K_COUNT);
-    set_current_field(form, target);
-    type_changed = false;
-    post_form(form);
+    keys.type_changed = false;
+    board.post(target);
 }
 
 int current_page()
 {
-    return form ? form_page(form) : 0;
-}
-
-Legend board_legend()
-{
-    return pages > 1 ? Legend::BoardMore : Legend::BoardLast;
+    return board.form ? form_page(board.form) : 0;
 }
 
 void store()
@@ -312,15 +267,15 @@ void store()
 // Moves to the field of `kind` on `page`; false when the form refused.
 bool go_to(int page, int kind)
 {
-    FIELD *f = field_at(page, kind);
-    return f && set_current_field(form, f) == E_OK;
+    return board.go(field_at(page, kind));
 }
 
 void copy_to_all(int kind, const std::string &text)
 {
-    for (size_t i = 0; i < infos.size(); i++)
-        if (infos[i].kind == kind && fields[i] != current_field(form))
-            set_field_buffer(fields[i], 0, text.c_str());
+    FIELD *cur = board.current();
+    for (FIELD *f : board.all_if([&](const Info &in) { return in.kind == kind; }))
+        if (f != cur)
+            set_field_buffer(f, 0, text.c_str());
 }
 
 void apply_tty(FIELD *f)
@@ -343,7 +298,7 @@ void apply_count(FIELD *f, bool assign_ids)
     int page = current_page();
     int want = atoi(text_of(f).c_str());
     int have = pages;
-    if (text_of(f) == built_count || want <= 0 || want == have)
+    if (text_of(f) == keys.built_count || want <= 0 || want == have)
         return;
     if (want > have) {
         // The pages' own edits go into the tree before the rebuild.
@@ -367,13 +322,12 @@ void apply_count(FIELD *f, bool assign_ids)
             AssignIdsAll();
         rebuild(page, K_COUNT);
     }
-    show_legend(board_legend());
 }
 
 // The check when the cursor leaves a field; false keeps it there.
 bool field_check()
 {
-    FIELD *f = current_field(form);
+    FIELD *f = board.current();
     const Info &in = info_of(f);
     int page = current_page();
     switch (in.kind) {
@@ -381,8 +335,8 @@ bool field_check()
         apply_dim(f);
         break;
     case K_TYPE:
-        if (type_changed) {
-            type_changed = false;
+        if (keys.type_changed) {
+            keys.type_changed = false;
             store();
             rebuild(page, K_TYPE);
         }
@@ -419,70 +373,85 @@ bool field_check()
     return true;
 }
 
-// The choices popup beside the field; the chosen index, -1 when left.
-int choose(FIELD *f, List list, int kind)
-{
-    int n = 0, width = 1;
-    while (list[n]) {
-        width = std::max(width, static_cast<int>(strlen(list[n])));
-        n++;
-    }
-    int rows = n < 10 ? n : 10;
-    int frows, fcols, frow, fcol, off, nbuf;
-    field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
-    int y = frow + 6, x = fcol + width + 8;
-    if (kind == K_TYPE) {
-        y += 1;
-        x -= 20;
-    }
-    int h = rows + 2, w = width + 2;
-    if (y + h > LINES - 2)
-        y = std::max(0, LINES - 2 - h);
-    if (x + w > COLS)
-        x = std::max(0, COLS - w);
 
-    std::vector<std::string> texts;
-    int current = -1;
-    std::string cur = padded_text(f);
-    std::string cur_trim = text_of(f);
-    for (int i = 0; i < n; i++) {
-        texts.emplace_back(list[i]);
-        if (current < 0 && (texts.back() == cur || texts.back() == cur_trim))
-            current = i;
+const ui::Binding<BoardKeys> board_keys[] = {
+    {{' ', ui::CTRL_A}, &BoardKeys::next_choice},
+    {ui::NAV_KEYS, &BoardKeys::leave_field},
+    {ui::QUIT_KEYS, &BoardKeys::abort},
+    {{KEY_F(1)}, &BoardKeys::help},
+    {{KEY_F(2)}, &BoardKeys::choices},
+    {{KEY_F(3), KEY_NPAGE}, &BoardKeys::next_board, &BoardKeys::several_boards},
+    {{KEY_F(4)}, &BoardKeys::show_board},
+    {{KEY_F(5)}, &BoardKeys::go_on},
+};
+
+Outcome BoardKeys::next_choice(int)
+{
+    FIELD *f = board.current();
+    int kind = info_of(f).kind;
+    if (kind == K_BOARD) {
+        if (!go_to((current_page() + 1) % pages, K_BOARD))
+            beep();
+    } else if (form_driver(board.form, REQ_NEXT_CHOICE) != E_OK) {
+        beep();
+    } else if (kind == K_TYPE) {
+        keys.type_changed = true;
+    } else if (kind == K_TTY) {
+        apply_tty(f);
+    } else if (kind == K_DIM) {
+        apply_dim(f);
     }
-    return choice_popup(texts, rows, y, x, current, "Error return from newwin in Choices.");
+    return Outcome::Stay;
 }
 
-void key_choices()
+Outcome BoardKeys::leave_field(int key)
 {
-    FIELD *f = current_field(form);
+    if (field_check() && !board.move(key))
+        beep();
+    return Outcome::Stay;
+}
+
+Outcome BoardKeys::abort(int)
+{
+    run.aborted = run.done = true;
+    return Outcome::Abort;
+}
+
+Outcome BoardKeys::help(int)
+{
+    if (const char *file = help_file(info_of(board.current()).kind))
+        help_page(file);
+    return Outcome::Stay;
+}
+
+Outcome BoardKeys::choices(int)
+{
+    FIELD *f = board.current();
     const Info &in = info_of(f);
     if (!in.list) {
         beep();
-        return;
+        return Outcome::Stay;
     }
     int kind = in.kind;
     List list = kind == K_TYPE ? (run.microchannel || in.list == mc_types ? mc_types : at_types) : in.list;
-    int i = choose(f, list, kind);
+    // The type list opens lower and further left: its texts are long.
+    int i = kind == K_TYPE ? ui::choose(f, list, run.progname.c_str(), 1, -20) : ui::choose(f, list, run.progname.c_str());
     if (i < 0)
-        return;
+        return Outcome::Stay;
     if (kind == K_BOARD) {
         if (!go_to(i, K_BOARD))
             beep();
-        return;
+        return Outcome::Stay;
     }
     if (padded_text(f) != list[i] && kind == K_TYPE)
-        type_changed = true;
+        keys.type_changed = true;
     set_field_buffer(f, 0, list[i]);
     field_check();
+    return Outcome::Stay;
 }
 
-void key_next_board()
+Outcome BoardKeys::next_board(int)
 {
-    if (pages <= 1) {
-        beep();
-        return;
-    }
     field_check();
     store();
     // The form refuses to leave a field whose text is none of its choices;
@@ -490,12 +459,12 @@ void key_next_board()
     int next = (current_page() + 1) % pages;
     if (!go_to(next, K_BOARD))
         rebuild(next, K_BOARD);
-    show_legend(board_legend());
+    return Outcome::Stay;
 }
 
-void key_show_board()
+Outcome BoardKeys::show_board(int)
 {
-    FIELD *f = current_field(form);
+    FIELD *f = board.current();
     int kind = info_of(f).kind;
     int page = current_page();
     if (kind == K_COUNT)
@@ -505,65 +474,50 @@ void key_show_board()
     store();
     rebuild(page, kind);
     show_board_diagram(current_page());
-    show_legend(board_legend());
+    return Outcome::Stay;
 }
 
-void key_continue()
+Outcome BoardKeys::go_on(int)
 {
     int page = current_page();
     NODE *b = find_board(page);
     if (!b || !is_vexa_type(b->b.brdtype)) {
         beep();  // no screen behind a board of another kind
-        return;
+        return Outcome::Stay;
     }
     MarkConfigured(page);
     if (FIELD *st = field_at(page, K_STATUS))
         set_field_buffer(st, 0, "Yes");
-    FIELD *f = current_field(form);
-    int kind = info_of(f).kind;
+    int kind = info_of(board.current()).kind;
     if (kind == K_COUNT || kind == K_IO || kind == K_TTY || kind == K_MEM)
         field_check();
     page = current_page();
-    kind = info_of(current_field(form)).kind;
+    kind = info_of(board.current()).kind;
     store();  // the next screen reads the type, method and module count from the tree
     rebuild(page, kind);
-    show_legend(board_legend());
-    hide_panel(brd_panel);
-    int back = open_board_subscreen(page);
-    if (back) {
-        show_panel(brd_panel);
+    show_legend();
+    hide_panel(board.panel);
+    if (open_board_subscreen(page)) {
+        show_panel(board.panel);
         legend_invalidate();
-        show_legend(board_legend());
-    } else {
-        run.done = true;
+        return Outcome::Stay;
     }
+    run.done = true;
+    return Outcome::Done;
 }
 } // namespace
 
 WINDOW *board_window()
 {
-    return win;
+    return board.win;
 }
 
 int build_board_screen()
 {
-    if (!win) {
-        win = newwin(LINES - 1 - 6, COLS - 14, 5, 7);
-        if (!win)
+    if (!board.win) {
+        board.fatal = {"Create panel1 failed in vexainst.", "Create panel1 failed in vexainst.", run.progname.c_str()};
+        if (!board.open(LINES - 1 - 6, COLS - 14, 5, 7, " Board Configuration "))
             return 1;
-        sub = derwin(win, getmaxy(win) - 2, getmaxx(win) - 2, 1, 1);
-        brd_panel = sub ? new_panel(win) : nullptr;
-        if (!brd_panel)
-            return 1;
-        keypad(win, TRUE);
-        attr_t black = color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK);
-        fill_window(win, ' ' | black);
-        wbkgdset(sub, ' ' | black);
-        draw_frame(win);
-        static const char title[] = " Board Configuration ";
-        wattrset(win, color_attr(A_BOLD, COLOR_WHITE, COLOR_RED));
-        mvwaddstr(win, 0, centre_column(win, static_cast<int>(sizeof title - 1)), title);
-        wattrset(win, A_NORMAL);
     }
     if (count_boards() == 0)
         Add_Nodes(1);  // an empty file still gets one page to fill in
@@ -573,24 +527,22 @@ int build_board_screen()
 
 void show_board_screen()
 {
-    show_panel(brd_panel);
-    show_legend(board_legend());
-    pos_form_cursor(form);
-    update_panels();
-    doupdate();
+    show_panel(board.panel);
+    keys.show_legend();
+    board.refresh();
 }
 
 void hide_board_screen()
 {
-    if (brd_panel)
-        hide_panel(brd_panel);
+    if (board.panel)
+        hide_panel(board.panel);
 }
 
 BoardScreenValues board_screen_values()
 {
     BoardScreenValues v;
     std::string count = text_of(field_at(current_page(), K_COUNT));
-    v.count = count == built_count ? pages : atoi(count.c_str());
+    v.count = count == keys.built_count ? pages : atoi(count.c_str());
     for (int p = 0; p < pages; p++) {
         BoardPage bp;
         bp.type = text_of(field_at(p, K_TYPE));
@@ -605,68 +557,9 @@ BoardScreenValues board_screen_values()
 
 void board_screen_key(int key)
 {
-    FIELD *f = current_field(form);
-    const Info &in = info_of(f);
-    int kind = in.kind;
-    switch (key) {
-    case ' ':
-    case 1:  // Control-A
-        if (kind == K_BOARD) {
-            if (!go_to((current_page() + 1) % pages, K_BOARD))
-                beep();
-        } else if (form_driver(form, REQ_NEXT_CHOICE) != E_OK) {
-            beep();
-        } else if (kind == K_TYPE) {
-            type_changed = true;
-        } else if (kind == K_TTY) {
-            apply_tty(f);
-        } else if (kind == K_DIM) {
-            apply_dim(f);
-        }
-        break;
-    case '\t':
-    case '\r':
-    case '\n':
-    case KEY_ENTER:
-    case KEY_UP:
-    case KEY_DOWN:
-    case KEY_LEFT:
-    case KEY_RIGHT:
-        if (field_check()) {
-            bool back = key == KEY_UP || key == KEY_LEFT;
-            if (form_driver(form, back ? REQ_PREV_FIELD : REQ_NEXT_FIELD) != E_OK)
-                beep();
-        }
-        break;
-    case 27:
-    case 'q':
-    case 'Q':
-        run.aborted = run.done = true;
-        break;
-    case KEY_F(1):
-        if (const char *file = help_file(kind)) {
-            help_page(file);
-            legend_invalidate();
-            show_legend(board_legend());
-        }
-        break;
-    case KEY_F(2):
-        key_choices();
-        break;
-    case KEY_F(3):
-    case KEY_NPAGE:
-        key_next_board();
-        break;
-    case KEY_F(4):
-        key_show_board();
-        break;
-    case KEY_F(5):
-        key_continue();
-        break;
-    default:
-        beep();
-        break;
+    ui::dispatch_key<BoardKeys>(keys, board_keys, key);
+    if (board.form && !run.done) {
+        keys.show_legend();
+        pos_form_cursor(board.form);
     }
-    if (form && !run.done)
-        pos_form_cursor(form);
 }

@@ -1,5 +1,6 @@
 // The two key-legend rows at the bottom of every dialogue screen.
-#include "support/common.h"
+#include "support/nscr/options.h"
+#include "support/ui/legend.h"
 #include "vexainst/dialogue.h"
 
 namespace {
@@ -16,8 +17,7 @@ const Rows rows[] = {
      " F1=Help            F2=Choices             F4=ShowBoard             F5=Continue "},
     {Legend::BoardMore, BOARD_UP,
      " F1=Help      F2=Choices       F3=NextBoard       F4=ShowBoard      F5=Continue "},
-    {Legend::Options, BLANK80,
-     " Space=NextChoice  ArrowKeys=NextField  F1=Help  F4=PrevScreen  F5=ConfigKernel "},
+    {Legend::Options, NSCR_LEGEND_UPPER, NSCR_LEGEND_LOWER},
     {Legend::LineOrModule, SCREEN_UP,
      " F1=Help             F2=Choice             F4=PrevScreen            F5=Continue "},
     {Legend::LineOrModuleNoF5, SCREEN_UP,
@@ -45,8 +45,6 @@ const Rows &find(Legend kind)
     return rows[9];  // blank
 }
 
-bool shown = false;
-Legend shown_kind = Legend::Blank;
 } // namespace
 
 const char *legend_upper(Legend kind)
@@ -61,24 +59,11 @@ const char *legend_lower(Legend kind)
 
 void legend_invalidate()
 {
-    shown = false;
+    ui::legend_invalidate();
 }
 
 void show_legend(Legend kind)
 {
-    if (shown && shown_kind == kind)
-        return;
-    WINDOW *w = background_window ? background_window : stdscr;
     const Rows &r = find(kind);
-    int height = getmaxy(w);
-    wattrset(w, color_attr(A_BOLD, COLOR_WHITE, COLOR_BLUE));
-    // Rows shorter than the screen are filled out with blanks, so nothing
-    // of the previous legend stays behind.
-    if (status_row - 1 >= 0 && status_row - 1 < height)
-        mvwprintw(w, status_row - 1, 0, "%-80s", r.upper);
-    if (status_row < height)
-        mvwprintw(w, status_row, 0, "%-80s", r.lower);
-    wattrset(w, A_NORMAL);
-    shown = true;
-    shown_kind = kind;
+    ui::show_legend(r.upper, r.lower);
 }

@@ -297,6 +297,53 @@ TEST_F(LineScreens, ZvmModuleCountLoweredAndRaised)
     }
 }
 
+// A function key is taken exactly when the legend row shows it; one it does
+// not show rings the bell and leaves the screen as it was.
+TEST_F(LineScreens, LegendShowsExactlyTheKeysTaken)
+{
+    const std::string zvm = "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n\tstatus No\n"
+                            "\tmodule ports\n\t\tnports 16\n\t\tid c\n";
+    const std::string grid = kz("Basic", 1, 1, "Nurv_Gridlet_(ISA)");
+    struct Case {
+        const char *name;
+        std::string conf;
+        std::vector<std::string> flags;
+        const char *title;
+        Key key;
+        const char *label;
+        bool offered;
+        const char *next;  // what the key opens when taken
+    } cases[] = {
+        // The other board is unconfigured: a Gridlet line screen would install.
+        {"grid-f5", config(grid + kz("Basic")), {}, "Basic Configuration", Key::F5, "F5=Continue", false, ""},
+        // K/Z goes on to its concentrator screen first.
+        {"kz-f5", config(kz("Basic") + grid), {}, "Basic Configuration", Key::F5, "F5=Continue", true,
+         "Configuration of Line: 1"},
+        {"zvm-f5", config(zvm + kz("Basic")), {"-n", "1"}, "Module Configuration", Key::F5, "F5=Continue", false, ""},
+        {"zvm-f5-done", config(zvm + kz("Basic")), {"-y", "-n", "1"}, "Module Configuration", Key::F5,
+         "F5=Continue", true, "Nscreen/Altpin"},
+        {"kz-f6-auto", config(kz("Custom")), {}, "K/Z Line Configuration", Key::F6, "F6=SelectID", false, ""},
+        {"kz-f6-manual", config(kz("Custom")), {"-m"}, "K/Z Line Configuration", Key::F6, "F6=SelectID", true,
+         "ID Selection"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = start(c.name, c.conf, 0, c.title, c.flags);
+        EXPECT_EQ(s->row(23).find(c.label) != std::string::npos, c.offered) << s->row(23);
+        std::string before = s->text();
+        int bells = s->bell_count();
+        s->key(c.key);
+        s->wait_quiet(300, 15000);
+        if (c.offered) {
+            EXPECT_EQ(s->bell_count(), bells);
+            EXPECT_TRUE(s->contains(c.next)) << s->text();
+        } else {
+            EXPECT_GT(s->bell_count(), bells);
+            EXPECT_EQ(s->text(), before);
+        }
+    }
+}
+
 // ID selection: window at row 2, column 2; concentrator 1 of line 1 on
 // screen row 4, column 27.
 TEST_F(LineScreens, ManualLetterExhaustedIsRefused)

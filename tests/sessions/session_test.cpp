@@ -524,7 +524,7 @@ TEST_F(Sessions, ContinueRefusedWhileTheOtherBoardIsUnconfigured)
     press(s, Key::F5);
 
     wait_screen(s, "K/Z Line Configuration");
-    EXPECT_EQ(s.row(23), LEGEND_NO_F5);
+    EXPECT_EQ(s.row(23), LEGEND_F5);  // F5 leads to the concentrator screen, not to the installation
     press(s, Key::F5);
     wait_screen(s, "Configuration of Line: 1");
     int bells = s.bell_count();

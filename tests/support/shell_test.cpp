@@ -28,7 +28,7 @@ class Files : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::path(SCRATCH_DIR) / "shell";
+        dir = fs::path(SCRATCH_DIR) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
         target = dir / "vexaconf";

@@ -30,10 +30,30 @@ bool is_khub(const std::string &t)
     return t == "K/HUB-16  " || t == "K/HUB-8   ";
 }
 
+using ui::Outcome;
+
 class ConcScreenRun {
 public:
     explicit ConcScreenRun(int board) : board_(board) {}
     int loop();
+
+    Outcome next_choice(int key);
+    Outcome leave_field(int key);
+    Outcome quit(int key);
+    Outcome help(int key);
+    Outcome choices(int key);
+    Outcome next_line(int key);
+    Outcome previous(int key);
+    Outcome go_on(int key);
+    Outcome select_ids(int key);
+    // This screen's F5 leads to the installation; the legend rows of this
+    // screen show F5 either way, so the refusal is the action's (after the
+    // unit check every key but Esc, F1 and F2 makes).
+    bool may_go_on() const { return others_configured(board_); }
+    bool manual_ids() const { return !run.auto_ids; }
+    void show_legend() const { ::show_legend(manual_ids() ? Legend::IdSelectMore : Legend::LineMore); }
+    void refresh() { s_.refresh(); }
+    WINDOW *key_window() const { return s_.win; }
 
 private:
     bool build();
@@ -44,14 +64,25 @@ private:
     void show_page(int page);
     void label_visible(FIELD *f, bool on);
     FIELD *module_field(int unit, int slot) const { return s_.find(K_EBI, -1, unit, slot); }
-    Legend legend() const { return run.auto_ids ? Legend::LineMore : Legend::IdSelectMore; }
-    int page_of(FIELD *f) const { return s_.info(f).line; }
+    int page() const { return form_page(s_.form); }
 
     int board_;
     bool vexz_ = false;
     std::vector<std::string> speeds_;        // per page
     std::vector<std::pair<FIELD *, FIELD *>> ebi_labels_;  // module field, its label
     FormScreen s_;
+};
+
+const ui::Binding<ConcScreenRun> conc_keys[] = {
+    {{' ', ui::CTRL_A}, &ConcScreenRun::next_choice},
+    {ui::NAV_KEYS, &ConcScreenRun::leave_field},
+    {ui::QUIT_KEYS, &ConcScreenRun::quit},
+    {{KEY_F(1)}, &ConcScreenRun::help},
+    {{KEY_F(2)}, &ConcScreenRun::choices},
+    {{KEY_F(3)}, &ConcScreenRun::next_line},
+    {{KEY_F(4)}, &ConcScreenRun::previous},
+    {{KEY_F(5)}, &ConcScreenRun::go_on},
+    {{KEY_F(6)}, &ConcScreenRun::select_ids, &ConcScreenRun::manual_ids},
 };
 
 bool ConcScreenRun::build()
@@ -205,131 +236,136 @@ void ConcScreenRun::show_page(int page)
     s_.go(s_.find(K_LINENO, page));
 }
 
+Outcome ConcScreenRun::next_choice(int)
+{
+    FIELD *f = s_.current();
+    const FieldInfo in = s_.info(f);
+    if (in.kind == K_LINENO) {
+        show_page(1 - page());
+    } else if (units() > MAX_UNITS - 1) {
+        notice_page("/etc/nurv/text/info/vexa_exceed");
+    } else {
+        s_.set(f, lines::next_choice(in.list, s_.text(f)));
+        if (in.kind == K_MODEL)
+            SetConcModelPorts(board_, in.unit, s_.text(f));
+    }
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::leave_field(int key)
+{
+    if (units_ok() && rules(s_.current())) {
+        int req = key == KEY_LEFT   ? REQ_PREV_FIELD
+                  : key == KEY_DOWN ? REQ_DOWN_FIELD
+                  : key == KEY_UP   ? REQ_UP_FIELD
+                                    : REQ_NEXT_FIELD;
+        form_driver(s_.form, req);
+    }
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::quit(int)
+{
+    s_.close();
+    return Outcome::Abort;
+}
+
+Outcome ConcScreenRun::help(int)
+{
+    int kind = s_.info(s_.current()).kind;
+    help_page(kind == K_MODEL ? "/etc/nurv/text/info/vexa_concinfo1"
+              : kind == K_EBI ? "/etc/nurv/text/info/vexa_ebiinfo"
+                              : "/etc/nurv/text/info/vexa_lineinfo1");
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::choices(int)
+{
+    FIELD *f = s_.current();
+    const FieldInfo in = s_.info(f);
+    if (!in.list) {
+        beep();
+        return Outcome::Stay;
+    }
+    int i = choose(f, in.list);
+    if (i < 0)
+        return Outcome::Stay;
+    std::string old = s_.text(f);
+    s_.set(f, in.list[i]);
+    if (in.kind == K_MODEL)
+        SetConcModelPorts(board_, in.unit, in.list[i]);
+    if (units() > MAX_UNITS) {
+        s_.set(f, old);
+        if (in.kind == K_MODEL)
+            SetConcModelPorts(board_, in.unit, old);
+        notice_page("/etc/nurv/text/info/vexa_exceed");
+        return Outcome::Stay;
+    }
+    rules(f);
+    if (in.kind == K_LINENO && i != page())
+        show_page(i);
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::next_line(int)
+{
+    if (units_ok() && rules(s_.current()))
+        show_page(1 - page());
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::previous(int)
+{
+    if (units_ok() && rules(s_.current())) {
+        store();
+        s_.close();
+        return Outcome::Back;
+    }
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::go_on(int)
+{
+    if (!units_ok())
+        return Outcome::Stay;
+    if (!may_go_on()) {
+        beep();
+        return Outcome::Stay;
+    }
+    if (!rules(s_.current()))
+        return Outcome::Stay;
+    store();
+    if (run.auto_ids)
+        AssignIdsAll();
+    s_.hide_panel();
+    if (finish_sequence() == 0) {
+        s_.close();
+        return Outcome::Done;
+    }
+    s_.show_panel();
+    legend_invalidate();
+    return Outcome::Stay;
+}
+
+Outcome ConcScreenRun::select_ids(int)
+{
+    if (units_ok() && rules(s_.current())) {
+        store();
+        ManualId(board_);
+        legend_invalidate();
+        touchwin(s_.win);
+    }
+    return Outcome::Stay;
+}
+
 int ConcScreenRun::loop()
 {
     if (!build())
         return 1;
-    show_legend(legend());
-    for (;;) {
-        pos_form_cursor(s_.form);
-        refresh_screen();
-        int key = read_key(s_.win);
-        FIELD *f = s_.current();
-        const FieldInfo in = s_.info(f);
-        int page = form_page(s_.form);
-        switch (key) {
-        case ' ':
-        case 1:
-            if (in.kind == K_LINENO) {
-                show_page(1 - page);
-            } else if (units() > MAX_UNITS - 1) {
-                notice_page("/etc/nurv/text/info/vexa_exceed");
-            } else {
-                s_.set(f, next_choice(in.list, s_.text(f)));
-                if (in.kind == K_MODEL)
-                    SetConcModelPorts(board_, in.unit, s_.text(f));
-            }
-            break;
-        case '\t':
-        case '\r':
-        case '\n':
-        case KEY_ENTER:
-        case KEY_UP:
-        case KEY_DOWN:
-        case KEY_LEFT:
-        case KEY_RIGHT:
-            if (units_ok() && rules(f)) {
-                int req = key == KEY_LEFT ? REQ_PREV_FIELD
-                          : key == KEY_DOWN ? REQ_DOWN_FIELD
-                          : key == KEY_UP   ? REQ_UP_FIELD
-                                            : REQ_NEXT_FIELD;
-                form_driver(s_.form, req);
-            }
-            break;
-        case 27:
-        case 'q':
-        case 'Q':
-            s_.close();
-            return 2;
-        case KEY_F(1):
-            help(in.kind == K_MODEL ? "/etc/nurv/text/info/vexa_concinfo1"
-                 : in.kind == K_EBI ? "/etc/nurv/text/info/vexa_ebiinfo"
-                                    : "/etc/nurv/text/info/vexa_lineinfo1",
-                 legend());
-            break;
-        case KEY_F(2): {
-            if (!in.list) {
-                beep();
-                break;
-            }
-            int i = choose(f, in.list);
-            if (i < 0)
-                break;
-            std::string old = s_.text(f);
-            s_.set(f, in.list[i]);
-            if (in.kind == K_MODEL)
-                SetConcModelPorts(board_, in.unit, in.list[i]);
-            if (units() > MAX_UNITS) {
-                s_.set(f, old);
-                if (in.kind == K_MODEL)
-                    SetConcModelPorts(board_, in.unit, old);
-                notice_page("/etc/nurv/text/info/vexa_exceed");
-                break;
-            }
-            rules(f);
-            if (in.kind == K_LINENO && i != page)
-                show_page(i);
-            break;
-        }
-        case KEY_F(3):
-            if (units_ok() && rules(f))
-                show_page(1 - page);
-            break;
-        case KEY_F(4):
-            if (units_ok() && rules(f)) {
-                store();
-                s_.close();
-                return 1;
-            }
-            break;
-        case KEY_F(5):
-            if (!units_ok())
-                break;
-            if (!others_configured(board_)) {
-                beep();
-                break;
-            }
-            if (!rules(f))
-                break;
-            store();
-            if (run.auto_ids)
-                AssignIdsAll();
-            hide_panel(s_.panel);
-            if (finish_sequence() == 0) {
-                s_.close();
-                return 0;
-            }
-            show_panel(s_.panel);
-            legend_invalidate();
-            show_legend(legend());
-            break;
-        case KEY_F(6):
-            if (run.auto_ids) {
-                beep();
-                break;
-            }
-            if (units_ok() && rules(f)) {
-                store();
-                ManualId(board_);
-                legend_invalidate();
-                show_legend(legend());
-                touchwin(s_.win);
-            }
-            break;
-        default:
-            beep();
-            break;
-        }
+    switch (ui::run_screen<ConcScreenRun>(*this, conc_keys)) {
+    case Outcome::Done: return 0;
+    case Outcome::Abort: return 2;
+    default: return 1;
     }
 }
 } // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <menu.h>
 
-#include "vexainst/popup.h"
+#include "support/ui/popup.h"
 #include "support/common.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
@@ -34,20 +34,43 @@ std::string letter_text(const NODE *u)
     return std::string(1, unit_has_id(u) && c ? c : ' ');
 }
 
+using ui::Outcome;
+
 class IdRun {
 public:
     IdRun(int board, bool zvm) : board_(board), zvm_(zvm) {}
     void loop();
 
+    Outcome leave_field(int key);
+    Outcome next_letter(int key);
+    Outcome help(int key);
+    Outcome choices(int key);
+    Outcome ignore(int) { return Outcome::Stay; }
+    void show_legend() const { ::show_legend(Legend::IdSelection); }
+    void refresh() { s_.refresh(); }
+    WINDOW *key_window() const { return s_.win; }
+
 private:
     bool build();
     void store();
     char letter(FIELD *f) const { return s_.text(f)[0]; }
+    // An exhausted letter is shown and refused where the letters are shared.
+    bool refused(char c);
     int board_;
     bool zvm_;
     PoolList pool_;
     std::vector<NODE *> units_;
     FormScreen s_;
+};
+
+// Leaving the screen stores the letters as leaving a field does.
+const ui::Binding<IdRun> id_keys[] = {
+    {ui::NAV_KEYS, &IdRun::leave_field},
+    {ui::QUIT_KEYS, &IdRun::leave_field},
+    {{' '}, &IdRun::next_letter},
+    {{KEY_F(1)}, &IdRun::help},
+    {{KEY_F(2)}, &IdRun::choices},
+    {{}, &IdRun::ignore},
 };
 
 bool IdRun::build()
@@ -128,88 +151,85 @@ void IdRun::store()
     StoreLetters(board_, letters);
 }
 
+bool IdRun::refused(char c)
+{
+    if (zvm_ || !letter_exhausted(c))
+        return false;
+    notice_page(EXHAUST);
+    touchwin(s_.win);
+    return true;
+}
+
+Outcome IdRun::leave_field(int key)
+{
+    if (refused(letter(s_.current())))
+        return Outcome::Stay;
+    store();
+    if (key == ui::ESC || key == 'q' || key == 'Q') {
+        s_.close();
+        return Outcome::Back;
+    }
+    s_.move(key);
+    return Outcome::Stay;
+}
+
+Outcome IdRun::next_letter(int)
+{
+    FIELD *f = s_.current();
+    char next = step_letter(letter(f));
+    if (refused(next))
+        return Outcome::Stay;
+    s_.set(f, std::string(1, next));
+    store();
+    return Outcome::Stay;
+}
+
+Outcome IdRun::help(int)
+{
+    help_page("/etc/nurv/text/info/vexa_manualid");
+    return Outcome::Stay;
+}
+
+Outcome IdRun::choices(int)
+{
+    FIELD *f = s_.current();
+    char cur = letter(f);
+    int frows, fcols, frow, fcol, off, nbuf;
+    field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
+    int y, x;
+    getbegyx(s_.sub, y, x);
+    for (;;) {
+        char chosen = letter_picklist(cur, y + frow, x + fcol);
+        ::show_legend(Legend::IdSelection);
+        // Leaving the list, or taking the letter the field has,
+        // changes nothing (it may be an exhausted stored letter).
+        if (chosen == cur)
+            break;
+        if (letter_exhausted(chosen)) {
+            notice_page(EXHAUST);
+            continue;
+        }
+        s_.set(f, std::string(1, chosen));
+        store();
+        break;
+    }
+    touchwin(s_.win);
+    return Outcome::Stay;
+}
+
 void IdRun::loop()
 {
     build();
-    show_legend(Legend::IdSelection);
+    show_legend();
     if (s_.values(false).empty()) {
         // Nothing to choose: the screen shows the pool until a key.
-        refresh_screen();
+        update_panels();
+        doupdate();
         read_key(s_.win);
         s_.close();
         return;
     }
-    for (;;) {
-        pos_form_cursor(s_.form);
-        refresh_screen();
-        int key = read_key(s_.win);
-        FIELD *f = s_.current();
-        char cur = letter(f);
-        switch (key) {
-        case '\t':
-        case '\r':
-        case '\n':
-        case KEY_ENTER:
-        case KEY_UP:
-        case KEY_DOWN:
-        case KEY_LEFT:
-        case KEY_RIGHT:
-        case 27:
-        case 'q':
-        case 'Q':
-            if (!zvm_ && letter_exhausted(cur)) {
-                notice_page(EXHAUST);
-                touchwin(s_.win);
-                break;
-            }
-            store();
-            if (key == 27 || key == 'q' || key == 'Q') {
-                s_.close();
-                return;
-            }
-            form_driver(s_.form, key == KEY_UP || key == KEY_LEFT ? REQ_PREV_FIELD : REQ_NEXT_FIELD);
-            break;
-        case ' ': {
-            char next = step_letter(cur);
-            if (!zvm_ && letter_exhausted(next)) {
-                notice_page(EXHAUST);
-                touchwin(s_.win);
-                break;
-            }
-            s_.set(f, std::string(1, next));
-            store();
-            break;
-        }
-        case KEY_F(1):
-            help("/etc/nurv/text/info/vexa_manualid", Legend::IdSelection);
-            break;
-        case KEY_F(2): {
-            int frows, fcols, frow, fcol, off, nbuf;
-            field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
-            int y, x;
-            getbegyx(s_.sub, y, x);
-            for (;;) {
-                char chosen = letter_picklist(cur, y + frow, x + fcol);
-                show_legend(Legend::IdSelection);
-                // Leaving the list, or taking the letter the field has,
-                // changes nothing (it may be an exhausted stored letter).
-                if (chosen == cur)
-                    break;
-                if (letter_exhausted(chosen)) {
-                    notice_page(EXHAUST);
-                    continue;
-                }
-                s_.set(f, std::string(1, chosen));
-                store();
-                break;
-            }
-            touchwin(s_.win);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    ui::run_screen<IdRun>(*this, id_keys);
 }
 } // namespace
 
@@ -226,8 +246,8 @@ char letter_picklist(char current, int row, int col)
     int y = std::max(0, std::min(row - 1, LINES - 2 - h)), x = std::min(col + 3, COLS - w);
     size_t at = pool.find(current);
     show_legend(Legend::PickList);
-    int chosen = choice_popup(texts, rows, y, x, at == std::string::npos ? -1 : static_cast<int>(at),
-                              "Error return from newwin in ManualId.");
+    int chosen = ui::choice_popup(texts, rows, y, x, at == std::string::npos ? -1 : static_cast<int>(at),
+                                  "Error return from newwin in ManualId.", run.progname.c_str());
     return chosen < 0 ? current : pool[chosen];
 }
 

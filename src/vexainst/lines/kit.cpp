@@ -3,7 +3,7 @@
 #include <cstring>
 #include <menu.h>
 
-#include "vexainst/popup.h"
+#include "support/ui/popup.h"
 #include "support/common.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
@@ -14,215 +14,28 @@ attr_t label_attr() { return color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK); }
 attr_t value_attr() { return color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK); }
 attr_t white_attr() { return color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK); }
 
-bool FormScreen::open(int h, int w, int y, int x, const char *title)
+FormScreen::FormScreen()
 {
-    win = newwin(h, w, y, x);
-    if (!win)
-        return false;
-    sub = derwin(win, h - 2, w - 2, 1, 1);
-    panel = sub ? new_panel(win) : nullptr;
-    if (!panel) {
-        if (sub)
-            delwin(sub);
-        delwin(win);
-        win = sub = nullptr;
-        return false;
-    }
-    keypad(win, TRUE);
-    fill_window(win, ' ' | white_attr());
-    wbkgdset(sub, ' ' | white_attr());
-    draw_frame(win);
-    wattrset(win, color_attr(A_BOLD, COLOR_WHITE, COLOR_RED));
-    mvwaddstr(win, 0, centre_column(win, static_cast<int>(strlen(title))), title);
-    wattrset(win, A_NORMAL);
-    return true;
-}
-
-FIELD *FormScreen::label(int row, int col, const char *text, attr_t attr, bool new_page)
-{
-    return label(row, col, static_cast<int>(strlen(text)), text, attr, new_page);
-}
-
-FIELD *FormScreen::label(int row, int col, int width, const char *text, attr_t attr, bool new_page)
-{
-    FIELD *f = new_label_field(row, col, width, text, attr, new_page);
-    if (!f)
-        fatal_exit("Error return from new_field.", run.progname.c_str());
-    fields.push_back(f);
-    infos.push_back({});
-    return f;
-}
-
-FIELD *FormScreen::value(int row, int col, int width, const std::string &text, FieldInfo in)
-{
-    FIELD *f = new_field(1, width, row, col, 0, 1);
-    if (!f)
-        fatal_exit("Error return from new_field.", run.progname.c_str());
-    if (in.list)
-        set_field_type(f, TYPE_ENUM, const_cast<char **>(in.list), FALSE, FALSE);
-    // Values change only through the choices, so the form never has to
-    // refuse leaving a field that holds a stored text no list offers.
-    field_opts_off(f, O_AUTOSKIP | O_EDIT);
-    field_opts_on(f, O_PASSOK);
-    set_field_fore(f, value_attr());
-    set_field_back(f, value_attr());
-    set_field_buffer(f, 0, text.c_str());
-    fields.push_back(f);
-    infos.push_back(in);
-    return f;
-}
-
-void FormScreen::post(FIELD *first)
-{
-    fields.push_back(nullptr);
-    form = new_form(fields.data());
-    fields.pop_back();
-    if (!form)
-        fatal_exit("Error return from new_form.", run.progname.c_str());
-    set_form_win(form, win);
-    set_form_sub(form, sub);
-    set_field_init(form, field_enter_hook);
-    set_field_term(form, field_leave_hook);
-    if (first)
-        set_current_field(form, first);
-    post_form(form);
-}
-
-void FormScreen::close()
-{
-    if (form) {
-        unpost_form(form);
-        free_form(form);
-        form = nullptr;
-    }
-    for (FIELD *f : fields)
-        free_field(f);
-    fields.clear();
-    infos.clear();
-    if (panel) {
-        hide_panel(panel);
-        del_panel(panel);
-        panel = nullptr;
-    }
-    if (sub)
-        delwin(sub);
-    if (win)
-        delwin(win);
-    win = sub = nullptr;
-}
-
-const FieldInfo &FormScreen::info(const FIELD *f) const
-{
-    static const FieldInfo none;
-    for (size_t i = 0; i < fields.size(); i++)
-        if (fields[i] == f)
-            return infos[i];
-    return none;
-}
-
-std::string FormScreen::text(const FIELD *f) const
-{
-    if (!f)
-        return "";
-    std::string s = field_buffer(f, 0);
-    int rows, cols, frow, fcol, off, nbuf;
-    field_info(f, &rows, &cols, &frow, &fcol, &off, &nbuf);
-    return pad(s.substr(0, std::min<size_t>(s.size(), cols)), cols);
-}
-
-void FormScreen::set(FIELD *f, const std::string &t)
-{
-    if (f && text(f) != pad(t, text(f).size()))
-        set_field_buffer(f, 0, t.c_str());
-}
-
-void FormScreen::set_list(FIELD *f, List list)
-{
-    for (size_t i = 0; i < fields.size(); i++)
-        if (fields[i] == f && infos[i].list != list) {
-            infos[i].list = list;
-            set_field_type(f, TYPE_ENUM, const_cast<char **>(list), FALSE, FALSE);
-        }
-}
-
-void FormScreen::visible(FIELD *f, bool on)
-{
-    if (!f)
-        return;
-    bool now = (field_opts(f) & O_VISIBLE) != 0;
-    if (now == on)
-        return;
-    // Labels stay out of the cursor's way.
-    Field_Options opts = info(f).kind == KIND_LABEL ? O_VISIBLE : O_VISIBLE | O_ACTIVE;
-    if (on)
-        field_opts_on(f, opts);
-    else
-        field_opts_off(f, opts);
-}
-
-bool FormScreen::go(FIELD *f)
-{
-    return f && set_current_field(form, f) == E_OK;
-}
-
-std::vector<FIELD *> FormScreen::values(bool active_only) const
-{
-    std::vector<FIELD *> out;
-    for (size_t i = 0; i < fields.size(); i++)
-        if (infos[i].kind != KIND_LABEL && (!active_only || (field_opts(fields[i]) & O_ACTIVE)))
-            out.push_back(fields[i]);
-    return out;
+    fatal.who = run.progname.c_str();
 }
 
 FIELD *FormScreen::find(int kind, int line, int unit, int slot) const
 {
-    for (size_t i = 0; i < fields.size(); i++) {
-        const FieldInfo &in = infos[i];
-        if (in.kind == kind && (line < 0 || in.line == line) && (unit < 0 || in.unit == unit) &&
-            (slot < 0 || in.slot == slot))
-            return fields[i];
-    }
-    return nullptr;
+    return find_if([&](const FieldInfo &in) {
+        return in.kind == kind && (line < 0 || in.line == line) && (unit < 0 || in.unit == unit) &&
+               (slot < 0 || in.slot == slot);
+    });
 }
 
 int choose(FIELD *f, List list)
 {
-    int n = list_size(list), width = 1;
-    for (int i = 0; i < n; i++)
-        width = std::max(width, static_cast<int>(strlen(list[i])));
-    int rows = std::min(n, 10);
-    int frows, fcols, frow, fcol, off, nbuf;
-    field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
-    int h = rows + 2, w = width + 2;
-    int y = frow + 6, x = fcol + width + 8;
-    if (y + h > LINES - 2)
-        y = std::max(0, LINES - 2 - h);
-    if (x + w > COLS)
-        x = std::max(0, COLS - w);
-    std::vector<std::string> texts;
-    for (int i = 0; i < n; i++)
-        texts.emplace_back(list[i]);
-    return choice_popup(texts, rows, y, x, list_index(list, field_buffer(f, 0)),
-                        "Error return from newwin in Choices.");
+    return ui::choose(f, list, run.progname.c_str());
 }
 
 void notice_page(const char *file)
 {
     beep();
     scr2win(file);
-}
-
-void help(const char *file, Legend legend)
-{
-    help_page(file);
-    legend_invalidate();
-    show_legend(legend);
-}
-
-void refresh_screen()
-{
-    update_panels();
-    doupdate();
 }
 
 bool others_configured(int board)
@@ -237,12 +50,11 @@ bool others_configured(int board)
     return true;
 }
 
-Legend line_legend(int board)
+Legend line_legend(bool go_on, bool select_ids)
 {
-    bool f5 = others_configured(board);
-    if (run.auto_ids)
-        return f5 ? Legend::LineOrModule : Legend::LineOrModuleNoF5;
-    return f5 ? Legend::IdSelect : Legend::IdSelectNoF5;
+    if (!select_ids)
+        return go_on ? Legend::LineOrModule : Legend::LineOrModuleNoF5;
+    return go_on ? Legend::IdSelect : Legend::IdSelectNoF5;
 }
 
 namespace {

@@ -1,6 +1,5 @@
-// What the screens of this directory share: a bordered form window in a
-// panel, value fields with a kind and a choice list, the choices popup,
-// messages and legends.
+// What the screens of this directory share: the form screen with the
+// fields' kinds and places, the choices popup, messages, legends, diagrams.
 #pragma once
 #include <curses.h>
 #include <form.h>
@@ -9,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ui/form_screen.h"
+#include "support/ui/keys.h"
 #include "vexainst/dialogue.h"
 #include "vexainst/lines/lines.h"
 
@@ -24,48 +25,25 @@ struct FieldInfo {
     int slot = 0;   // module place behind a concentrator (0-2)
 };
 
-class FormScreen {
+// The form screens of this directory: the kit's form with the fields'
+// kinds and places, fatal messages naming this program.
+class FormScreen : public ui::FormScreen<FieldInfo> {
 public:
-    WINDOW *win = nullptr, *sub = nullptr;
-    PANEL *panel = nullptr;
-    FORM *form = nullptr;
-    std::vector<FIELD *> fields;
-    std::vector<FieldInfo> infos;
-
-    // Window, panel, frame and title; false when the window cannot be made.
-    bool open(int h, int w, int y, int x, const char *title);
-    FIELD *label(int row, int col, const char *text, attr_t attr, bool new_page = false);
-    FIELD *label(int row, int col, int width, const char *text, attr_t attr, bool new_page = false);
-    FIELD *value(int row, int col, int width, const std::string &text, FieldInfo info);
-    // Builds and posts the form, the cursor on `first`.
-    void post(FIELD *first);
-    void close();
-
-    const FieldInfo &info(const FIELD *f) const;
-    FIELD *current() const { return form ? current_field(form) : nullptr; }
-    // The field text padded to its width.
-    std::string text(const FIELD *f) const;
-    void set(FIELD *f, const std::string &text);
-    void set_list(FIELD *f, List list);
-    void visible(FIELD *f, bool on);
-    bool go(FIELD *f);
-    // The value fields in form order (active ones only when asked).
-    std::vector<FIELD *> values(bool active_only) const;
+    FormScreen();
     FIELD *find(int kind, int line = -1, int unit = -1, int slot = -1) const;
+    void show_panel() const { ::show_panel(panel); }
+    void hide_panel() const { ::hide_panel(panel); }
+    WINDOW *key_window() const { return win; }
 };
 
 // The choices popup beside the field (index in the list, -1 when left).
 int choose(FIELD *f, List list);
 // A correcting message: beep and the help page in a pop-up.
 void notice_page(const char *file);
-// F1 help with the legend redrawn afterwards.
-void help(const char *file, Legend legend);
-// One panel update and one screen update.
-void refresh_screen();
 // Every board but `board` has the configuration status "Yes".
 bool others_configured(int board);
-// Line and module screens' legend by the ID flag and the other boards.
-Legend line_legend(int board);
+// Line and module screens' legend: with or without F5, with or without F6.
+Legend line_legend(bool go_on, bool select_ids);
 // Value fields' and labels' colours.
 attr_t label_attr();
 attr_t value_attr();

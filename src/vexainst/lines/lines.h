@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/vexa.h"
+#include "support/nscr/options.h"
 
 namespace lines {
 
@@ -115,14 +116,16 @@ struct NscrOptions {
     std::string devices;   // one of the device-count choices
     std::string altpin;    // "Off" or "On "
 };
-List nscr_install_list();
-List nscr_count_list();
-List altpin_list();
 // Starting values from the two files (paths for tests) and the tree.
 NscrOptions read_nscr_options(const char *install_file, const char *count_file);
 // Writes both files, sets the install flag and count, and every altpin
 // setting of the tree.
 void save_nscr_options(const NscrOptions &o, const char *install_file, const char *count_file);
+// 1 when any altpin setting of the tree is on.
+int tree_altpin();
+// What the options screen chose: the flag and count the build reads, every
+// altpin setting of the tree.
+void keep_nscr_choice(const NscrChoice &c);
 
 // ------------------------------------------------------------ screens
 // Return 1 (back to the caller), 0 (the driver has been installed); the

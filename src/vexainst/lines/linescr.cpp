@@ -10,10 +10,29 @@ namespace lines {
 namespace {
 enum { K_BASIC_COUNT = 12, K_COUNT = 14, K_CABLE = 15, K_SPEED = 16 };
 
+using ui::Outcome;
+
 class LineScreenRun {
 public:
     LineScreenRun(int board, Variant v, bool custom) : board_(board), v_(v), custom_(custom) {}
     int loop();
+
+    Outcome next_choice(int key);
+    Outcome leave_field(int key);
+    Outcome back(int key);
+    Outcome help(int key);
+    Outcome choices(int key);
+    Outcome previous(int key);
+    Outcome go_on(int key);
+    Outcome select_ids(int key);
+    // Only a Gridlet line screen leads straight to the installation, so
+    // only it waits for the other boards; the others lead to the
+    // concentrator screen.
+    bool may_go_on() const { return v_ != Variant::Gridlet || others_configured(board_); }
+    bool manual_ids() const { return !run.auto_ids; }
+    void show_legend() const { ::show_legend(line_legend(may_go_on(), manual_ids())); }
+    void refresh() { s_.refresh(); }
+    WINDOW *key_window() const { return s_.win; }
 
 private:
     bool build();
@@ -23,8 +42,7 @@ private:
     void cable_rule(FIELD *f);
     bool field_check(FIELD *f);
     void move(int key);
-    int cont();
-    Legend legend() const { return line_legend(board_); }
+    List list_of(FIELD *f) const;
     int limit() const { return conc_limit(custom_ ? LineScreen::Custom : LineScreen::Basic, type_); }
     int count_of(FIELD *f) const { return f ? atoi(s_.text(f).c_str()) : 0; }
     FIELD *count_field(int line) const { return s_.find(custom_ ? K_COUNT : K_BASIC_COUNT, line); }
@@ -35,6 +53,17 @@ private:
     bool custom_;
     int type_ = 0;
     FormScreen s_;
+};
+
+const ui::Binding<LineScreenRun> line_keys[] = {
+    {{' ', ui::CTRL_A}, &LineScreenRun::next_choice},
+    {ui::NAV_KEYS, &LineScreenRun::leave_field},
+    {ui::QUIT_KEYS, &LineScreenRun::back},
+    {{KEY_F(1)}, &LineScreenRun::help},
+    {{KEY_F(2)}, &LineScreenRun::choices},
+    {{KEY_F(4)}, &LineScreenRun::previous},
+    {{KEY_F(5)}, &LineScreenRun::go_on, &LineScreenRun::may_go_on},
+    {{KEY_F(6)}, &LineScreenRun::select_ids, &LineScreenRun::manual_ids},
 };
 
 bool LineScreenRun::build()
@@ -103,11 +132,10 @@ void LineScreenRun::store()
         AssignIdsAll();
 }
 
-// Storing, IDs, legend and diagram after every change.
+// Storing, IDs and diagram after every change.
 void LineScreenRun::after_change()
 {
     store();
-    show_legend(legend());
     draw_line_diagram(s_.win, find_board(board_));
 }
 
@@ -166,30 +194,111 @@ void LineScreenRun::move(int key)
     s_.go(order[to]);
 }
 
-int LineScreenRun::cont()
+List LineScreenRun::list_of(FIELD *f) const
+{
+    const FieldInfo &in = s_.info(f);
+    return in.kind == K_SPEED ? speed_list(s_.text(s_.find(K_CABLE, in.line)), vexz()) : in.list;
+}
+
+Outcome LineScreenRun::next_choice(int)
 {
     FIELD *f = s_.current();
-    // A Gridlet line screen leads straight to the installation, Basic or
-    // custom alike, so neither may go on while another board is unconfigured.
-    if (v_ == Variant::Gridlet && !others_configured(board_)) {
+    int kind = s_.info(f).kind;
+    List list = list_of(f);
+    if (!list) {
         beep();
-        return -1;
+        return Outcome::Stay;
     }
-    if (!field_check(f) && !custom_)
-        return -1;
-    hide_panel(s_.panel);
-    for (;;) {
-        int r = v_ == Variant::Gridlet ? finish_sequence() : ConcScreen(board_);
-        if (r == 0)
-            return 0;
-        show_panel(s_.panel);
-        if (r == 1 && run.auto_ids)
-            AssignIdsAll();
-        legend_invalidate();
-        show_legend(legend());
-        draw_line_diagram(s_.win, find_board(board_));
-        return -1;
+    s_.set(f, lines::next_choice(list, s_.text(f)));
+    if (kind == K_COUNT || kind == K_BASIC_COUNT)
+        count_check(f);
+    after_change();
+    return Outcome::Stay;
+}
+
+Outcome LineScreenRun::leave_field(int key)
+{
+    if (field_check(s_.current()))
+        move(key);
+    return Outcome::Stay;
+}
+
+Outcome LineScreenRun::back(int)
+{
+    s_.close();
+    return Outcome::Back;
+}
+
+Outcome LineScreenRun::help(int)
+{
+    int kind = s_.info(s_.current()).kind;
+    help_page(kind == K_SPEED   ? "/etc/nurv/text/info/vexa_speedinfo"
+              : kind == K_CABLE ? "/etc/nurv/text/info/vexa_cableinfo"
+                                : "/etc/nurv/text/info/vexa_conc");
+    return Outcome::Stay;
+}
+
+Outcome LineScreenRun::choices(int)
+{
+    FIELD *f = s_.current();
+    int kind = s_.info(f).kind;
+    List list = list_of(f);
+    if (!list) {
+        beep();
+        return Outcome::Stay;
     }
+    int i = choose(f, list);
+    if (i < 0)
+        return Outcome::Stay;
+    s_.set(f, list[i]);
+    if (kind == K_COUNT || kind == K_BASIC_COUNT)
+        count_check(f);
+    else if (kind == K_CABLE && !vexz())
+        cable_rule(f);
+    after_change();
+    return Outcome::Stay;
+}
+
+Outcome LineScreenRun::previous(int)
+{
+    FIELD *f = s_.current();
+    if (!custom_) {
+        if (!field_check(f))
+            return Outcome::Stay;
+    } else {
+        if (vexz() && s_.info(f).kind == K_COUNT)
+            count_check(f);
+        after_change();
+    }
+    s_.close();
+    return Outcome::Back;
+}
+
+Outcome LineScreenRun::go_on(int)
+{
+    if (!field_check(s_.current()) && !custom_)
+        return Outcome::Stay;
+    s_.hide_panel();
+    int r = v_ == Variant::Gridlet ? finish_sequence() : ConcScreen(board_);
+    if (r == 0) {
+        s_.close();
+        return Outcome::Done;
+    }
+    s_.show_panel();
+    if (r == 1 && run.auto_ids)
+        AssignIdsAll();
+    legend_invalidate();
+    draw_line_diagram(s_.win, find_board(board_));
+    return Outcome::Stay;
+}
+
+Outcome LineScreenRun::select_ids(int)
+{
+    ManualId(board_);
+    legend_invalidate();
+    draw_line_diagram(s_.win, find_board(board_));
+    touchwin(s_.win);
+    return Outcome::Stay;
 }
 
 int LineScreenRun::loop()
@@ -197,101 +306,7 @@ int LineScreenRun::loop()
     if (!build())
         return 1;
     after_change();
-    for (;;) {
-        pos_form_cursor(s_.form);
-        refresh_screen();
-        int key = read_key(s_.win);
-        FIELD *f = s_.current();
-        const FieldInfo in = s_.info(f);
-        switch (key) {
-        case ' ':
-        case 1: {  // Control-A
-            List list = in.kind == K_SPEED ? speed_list(s_.text(s_.find(K_CABLE, in.line)), vexz()) : in.list;
-            if (!list) {
-                beep();
-                break;
-            }
-            s_.set(f, next_choice(list, s_.text(f)));
-            if (in.kind == K_COUNT || in.kind == K_BASIC_COUNT)
-                count_check(f);
-            after_change();
-            break;
-        }
-        case '\t':
-        case '\r':
-        case '\n':
-        case KEY_ENTER:
-        case KEY_UP:
-        case KEY_DOWN:
-        case KEY_LEFT:
-        case KEY_RIGHT:
-            if (field_check(f))
-                move(key);
-            break;
-        case 27:
-        case 'q':
-        case 'Q':
-            s_.close();
-            return 1;
-        case KEY_F(1): {
-            const char *file = "/etc/nurv/text/info/vexa_conc";
-            if (in.kind == K_SPEED)
-                file = "/etc/nurv/text/info/vexa_speedinfo";
-            else if (in.kind == K_CABLE)
-                file = "/etc/nurv/text/info/vexa_cableinfo";
-            help(file, legend());
-            break;
-        }
-        case KEY_F(2): {
-            List list = in.kind == K_SPEED ? speed_list(s_.text(s_.find(K_CABLE, in.line)), vexz()) : in.list;
-            if (!list) {
-                beep();
-                break;
-            }
-            int i = choose(f, list);
-            if (i < 0)
-                break;
-            s_.set(f, list[i]);
-            if (in.kind == K_COUNT || in.kind == K_BASIC_COUNT)
-                count_check(f);
-            else if (in.kind == K_CABLE && !vexz())
-                cable_rule(f);
-            after_change();
-            break;
-        }
-        case KEY_F(4):
-            if (!custom_) {
-                if (!field_check(f))
-                    break;
-            } else {
-                if (vexz() && in.kind == K_COUNT)
-                    count_check(f);
-                after_change();
-            }
-            s_.close();
-            return 1;
-        case KEY_F(5):
-            if (cont() == 0) {
-                s_.close();
-                return 0;
-            }
-            break;
-        case KEY_F(6):
-            if (run.auto_ids) {
-                beep();
-                break;
-            }
-            ManualId(board_);
-            legend_invalidate();
-            show_legend(legend());
-            draw_line_diagram(s_.win, find_board(board_));
-            touchwin(s_.win);
-            break;
-        default:
-            beep();
-            break;
-        }
-    }
+    return ui::run_screen<LineScreenRun>(*this, line_keys) == Outcome::Done ? 0 : 1;
 }
 } // namespace
 

@@ -7,10 +7,27 @@ namespace lines {
 namespace {
 enum { K_MODULE = 11 };
 
+using ui::Outcome;
+
 class ZvmRun {
 public:
     ZvmRun(int board, int count) : board_(board), count_(count) {}
     int loop();
+
+    Outcome next_choice(int key);
+    Outcome leave_field(int key);
+    Outcome back(int key);
+    Outcome help(int key);
+    Outcome choices(int key);
+    Outcome previous(int key);
+    Outcome go_on(int key);
+    Outcome select_ids(int key);
+    // F5 leads straight to the installation.
+    bool may_go_on() const { return others_configured(board_); }
+    bool manual_ids() const { return !run.auto_ids; }
+    void show_legend() const { ::show_legend(line_legend(may_go_on(), manual_ids())); }
+    void refresh() { s_.refresh(); }
+    WINDOW *key_window() const { return s_.win; }
 
 private:
     std::vector<std::string> texts() const
@@ -26,15 +43,90 @@ private:
         if (run.auto_ids)
             AssignIdsAll();
     }
-    void redraw()
-    {
-        show_legend(line_legend(board_));
-        draw_zvm_diagram(s_.win, find_board(board_));
-    }
+    void redraw() { draw_zvm_diagram(s_.win, find_board(board_)); }
     int board_, count_;
-    bool changed_ = false;  // the current field took another choice
     FormScreen s_;
 };
+
+const ui::Binding<ZvmRun> zvm_keys[] = {
+    {{' ', ui::CTRL_A}, &ZvmRun::next_choice},
+    {ui::NAV_KEYS, &ZvmRun::leave_field},
+    {ui::QUIT_KEYS, &ZvmRun::back},
+    {{KEY_F(1)}, &ZvmRun::help},
+    {{KEY_F(2)}, &ZvmRun::choices},
+    {{KEY_F(4)}, &ZvmRun::previous},
+    {{KEY_F(5)}, &ZvmRun::go_on, &ZvmRun::may_go_on},
+    {{KEY_F(6)}, &ZvmRun::select_ids, &ZvmRun::manual_ids},
+};
+
+Outcome ZvmRun::next_choice(int)
+{
+    FIELD *f = s_.current();
+    s_.set(f, lines::next_choice(zvm_module_list(), s_.text(f)));
+    return Outcome::Stay;
+}
+
+Outcome ZvmRun::leave_field(int key)
+{
+    store();
+    redraw();
+    s_.move(key);
+    return Outcome::Stay;
+}
+
+Outcome ZvmRun::back(int)
+{
+    s_.close();
+    return Outcome::Back;
+}
+
+Outcome ZvmRun::help(int)
+{
+    help_page("/etc/nurv/text/info/vexa_mod");
+    return Outcome::Stay;
+}
+
+Outcome ZvmRun::choices(int)
+{
+    FIELD *f = s_.current();
+    int i = choose(f, zvm_module_list());
+    if (i >= 0) {
+        s_.set(f, zvm_module_list()[i]);
+        store();
+        redraw();
+    }
+    return Outcome::Stay;
+}
+
+Outcome ZvmRun::previous(int)
+{
+    store();
+    s_.close();
+    return Outcome::Back;
+}
+
+Outcome ZvmRun::go_on(int)
+{
+    store();
+    s_.hide_panel();
+    if (finish_sequence() == 0) {
+        s_.close();
+        return Outcome::Done;
+    }
+    s_.show_panel();
+    legend_invalidate();
+    redraw();
+    return Outcome::Stay;
+}
+
+Outcome ZvmRun::select_ids(int)
+{
+    ZvmManualId(board_);
+    legend_invalidate();
+    redraw();
+    touchwin(s_.win);
+    return Outcome::Stay;
+}
 
 int ZvmRun::loop()
 {
@@ -56,82 +148,7 @@ int ZvmRun::loop()
     s_.post(first);
     store();
     redraw();
-    for (;;) {
-        pos_form_cursor(s_.form);
-        refresh_screen();
-        int key = read_key(s_.win);
-        FIELD *f = s_.current();
-        switch (key) {
-        case ' ':
-        case 1:
-            changed_ = true;
-            s_.set(f, next_choice(zvm_module_list(), s_.text(f)));
-            break;
-        case '\t':
-        case '\r':
-        case '\n':
-        case KEY_ENTER:
-        case KEY_UP:
-        case KEY_DOWN:
-        case KEY_LEFT:
-        case KEY_RIGHT:
-            changed_ = false;
-            store();
-            redraw();
-            form_driver(s_.form, key == KEY_UP || key == KEY_LEFT ? REQ_PREV_FIELD : REQ_NEXT_FIELD);
-            break;
-        case 27:
-        case 'q':
-        case 'Q':
-            s_.close();
-            return 1;
-        case KEY_F(1):
-            help("/etc/nurv/text/info/vexa_mod", line_legend(board_));
-            break;
-        case KEY_F(2): {
-            int i = choose(f, zvm_module_list());
-            if (i < 0)
-                break;
-            s_.set(f, zvm_module_list()[i]);
-            store();
-            redraw();
-            changed_ = true;
-            break;
-        }
-        case KEY_F(4):
-            store();
-            s_.close();
-            return 1;
-        case KEY_F(5):
-            if (!others_configured(board_)) {
-                beep();
-                break;
-            }
-            store();
-            hide_panel(s_.panel);
-            if (finish_sequence() == 0) {
-                s_.close();
-                return 0;
-            }
-            show_panel(s_.panel);
-            legend_invalidate();
-            redraw();
-            break;
-        case KEY_F(6):
-            if (run.auto_ids) {
-                beep();
-                break;
-            }
-            ZvmManualId(board_);
-            legend_invalidate();
-            redraw();
-            touchwin(s_.win);
-            break;
-        default:
-            beep();
-            break;
-        }
-    }
+    return ui::run_screen<ZvmRun>(*this, zvm_keys) == Outcome::Done ? 0 : 1;
 }
 } // namespace
 
