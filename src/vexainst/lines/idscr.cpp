@@ -48,7 +48,7 @@ public:
     Outcome ignore(int) { return Outcome::Stay; }
     void show_legend() const { ::show_legend(Legend::IdSelection); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     bool build();
@@ -156,7 +156,7 @@ bool IdRun::refused(char c)
     if (zvm_ || !letter_exhausted(c))
         return false;
     notice_page(EXHAUST);
-    touchwin(s_.win);
+    touchwin(s_.win());
     return true;
 }
 
@@ -197,7 +197,7 @@ Outcome IdRun::choices(int)
     int frows, fcols, frow, fcol, off, nbuf;
     field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
     int y, x;
-    getbegyx(s_.sub, y, x);
+    getbegyx(s_.sub(), y, x);
     for (;;) {
         char chosen = letter_picklist(cur, y + frow, x + fcol);
         ::show_legend(Legend::IdSelection);
@@ -213,7 +213,7 @@ Outcome IdRun::choices(int)
         store();
         break;
     }
-    touchwin(s_.win);
+    touchwin(s_.win());
     return Outcome::Stay;
 }
 
@@ -225,7 +225,7 @@ void IdRun::loop()
         // Nothing to choose: the screen shows the pool until a key.
         update_panels();
         doupdate();
-        read_key(s_.win);
+        read_key(s_.win());
         s_.close();
         return;
     }

@@ -31,9 +31,6 @@ class FormScreen : public ui::FormScreen<FieldInfo> {
 public:
     FormScreen();
     FIELD *find(int kind, int line = -1, int unit = -1, int slot = -1) const;
-    void show_panel() const { ::show_panel(panel); }
-    void hide_panel() const { ::hide_panel(panel); }
-    WINDOW *key_window() const { return win; }
 };
 
 // The choices popup beside the field (index in the list, -1 when left).
