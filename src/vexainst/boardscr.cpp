@@ -85,7 +85,8 @@ struct Info {
     List list = nullptr;
 };
 
-ui::FormScreen<Info> board;
+// The screen lives for the whole run; nothing of it is freed at the exit.
+ui::FormScreen<Info> &board = *new ui::FormScreen<Info>;
 int pages = 0;
 
 using ui::Outcome;

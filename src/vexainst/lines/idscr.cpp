@@ -1,7 +1,6 @@
 // Choosing port ID letters by hand: the ID selection screens of
 // concentrator boards and Zvm boards, and the letter pick-list.
 #include <algorithm>
-#include <menu.h>
 
 #include "support/ui/popup.h"
 #include "support/common.h"

@@ -41,9 +41,8 @@ void notice_page(const char *file);
 bool others_configured(int board);
 // Line and module screens' legend: with or without F5, with or without F6.
 Legend line_legend(bool go_on, bool select_ids);
-// Value fields' and labels' colours.
+// Labels' colours.
 attr_t label_attr();
-attr_t value_attr();
 attr_t white_attr();
 
 // Pictures under the forms.
