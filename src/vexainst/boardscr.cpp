@@ -85,7 +85,8 @@ struct Info {
     List list = nullptr;
 };
 
-ui::FormScreen<Info> board;
+// The screen lives for the whole run; nothing of it is freed at the exit.
+ui::FormScreen<Info> &board = *new ui::FormScreen<Info>;
 int pages = 0;
 
 using ui::Outcome;
@@ -220,7 +221,7 @@ void build_page(int page, NODE *b, bool dim)
     const char *const *text = is_kz_type(t) ? kz_text : is_grid_type(t) ? grid_text : is_vexz_type(t) ? vex_text : nullptr;
     if (text) {
         // On a short screen the text moves up rather than losing its end.
-        int last = getmaxy(board.sub) - 1;
+        int last = getmaxy(board.sub()) - 1;
         int first = std::min(r + 1, last - 3);
         static const int cols[] = {2, 10, 2, 10}, widths[] = {60, 48, 60, 37};
         for (int i = 0; i < 4; i++)
@@ -496,9 +497,9 @@ Outcome BoardKeys::go_on(int)
     store();  // the next screen reads the type, method and module count from the tree
     rebuild(page, kind);
     show_legend();
-    hide_panel(board.panel);
+    board.hide();
     if (open_board_subscreen(page)) {
-        show_panel(board.panel);
+        board.show();
         legend_invalidate();
         return Outcome::Stay;
     }
@@ -509,12 +510,12 @@ Outcome BoardKeys::go_on(int)
 
 WINDOW *board_window()
 {
-    return board.win;
+    return board.win();
 }
 
 int build_board_screen()
 {
-    if (!board.win) {
+    if (!board.win()) {
         board.fatal = {"Create panel1 failed in vexainst.", "Create panel1 failed in vexainst.", run.progname.c_str()};
         if (!board.open(LINES - 1 - 6, COLS - 14, 5, 7, " Board Configuration "))
             return 1;
@@ -527,15 +528,15 @@ int build_board_screen()
 
 void show_board_screen()
 {
-    show_panel(board.panel);
+    board.show();
     keys.show_legend();
     board.refresh();
 }
 
 void hide_board_screen()
 {
-    if (board.panel)
-        hide_panel(board.panel);
+    if (board.panel())
+        board.hide();
 }
 
 BoardScreenValues board_screen_values()

@@ -69,7 +69,7 @@ public:
     Outcome accept(int key);
     void show_legend() const { ui::show_legend(NSCR_LEGEND_UPPER, NSCR_LEGEND_LOWER); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     FIELD *field(int kind) const

@@ -14,21 +14,12 @@ attr_t cyan() { return color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK); }
 
 bool FormWindow::open(int h, int w, int y, int x, const char *title)
 {
-    win = newwin(h, w, y, x);
-    if (!win)
+    if (!window_.open(h, w, y, x, true))
         return false;
-    sub = derwin(win, h - 2, w - 2, 1, 1);
-    panel = sub ? new_panel(win) : nullptr;
-    if (!panel) {
-        if (sub)
-            delwin(sub);
-        delwin(win);
-        win = sub = nullptr;
-        return false;
-    }
+    WINDOW *win = window_.win();
     keypad(win, TRUE);
     fill_window(win, ' ' | white());
-    wbkgdset(sub, ' ' | white());
+    wbkgdset(window_.inner(), ' ' | white());
     draw_frame(win);
     wattrset(win, color_attr(A_BOLD, COLOR_WHITE, COLOR_RED));
     mvwaddstr(win, 0, centre_column(win, static_cast<int>(strlen(title))), title);
@@ -81,8 +72,8 @@ void FormWindow::post(FIELD *first)
     fields_.pop_back();
     if (!form)
         fatal_exit(fatal.form, fatal.who);
-    set_form_win(form, win);
-    set_form_sub(form, sub);
+    set_form_win(form, window_.win());
+    set_form_sub(form, window_.inner());
     set_field_init(form, field_enter_hook);
     set_field_term(form, field_leave_hook);
     if (first)
@@ -106,16 +97,7 @@ void FormWindow::clear_fields()
 void FormWindow::close()
 {
     clear_fields();
-    if (panel) {
-        hide_panel(panel);
-        del_panel(panel);
-        panel = nullptr;
-    }
-    if (sub)
-        delwin(sub);
-    if (win)
-        delwin(win);
-    win = sub = nullptr;
+    window_.close();
 }
 
 int FormWindow::index(const FIELD *f) const

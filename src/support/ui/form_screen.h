@@ -25,14 +25,19 @@ public:
         const char *who = nullptr;
     } fatal;
 
-    WINDOW *win = nullptr, *sub = nullptr;
-    PANEL *panel = nullptr;
     FORM *form = nullptr;
 
     FormWindow() = default;
-    ~FormWindow() { close(); }
+    ~FormWindow() { clear_fields(); }
     FormWindow(const FormWindow &) = delete;
     FormWindow &operator=(const FormWindow &) = delete;
+
+    WINDOW *win() const { return window_.win(); }
+    WINDOW *sub() const { return window_.inner(); }
+    PANEL *panel() const { return window_.panel(); }
+    // Off the screen while a screen behind this one runs, and back.
+    void hide() const { hide_panel(window_.panel()); }
+    void show() const { show_panel(window_.panel()); }
 
     // Window, panel, frame and title; false when the window cannot be made.
     bool open(int h, int w, int y, int x, const char *title);
@@ -64,6 +69,8 @@ protected:
     void set_type(FIELD *f, List list);
     int index(const FIELD *f) const;
 
+    // Declared first, freed last: the form lives in its windows.
+    PanelWindow window_;
     std::vector<FIELD *> fields_;
     std::vector<bool> labels_;
 };

@@ -53,7 +53,7 @@ public:
     bool manual_ids() const { return !run.auto_ids; }
     void show_legend() const { ::show_legend(manual_ids() ? Legend::IdSelectMore : Legend::LineMore); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     bool build();
@@ -337,12 +337,12 @@ Outcome ConcScreenRun::go_on(int)
     store();
     if (run.auto_ids)
         AssignIdsAll();
-    s_.hide_panel();
+    s_.hide();
     if (finish_sequence() == 0) {
         s_.close();
         return Outcome::Done;
     }
-    s_.show_panel();
+    s_.show();
     legend_invalidate();
     return Outcome::Stay;
 }
@@ -353,7 +353,7 @@ Outcome ConcScreenRun::select_ids(int)
         store();
         ManualId(board_);
         legend_invalidate();
-        touchwin(s_.win);
+        touchwin(s_.win());
     }
     return Outcome::Stay;
 }

@@ -1,7 +1,6 @@
 // Choosing port ID letters by hand: the ID selection screens of
 // concentrator boards and Zvm boards, and the letter pick-list.
 #include <algorithm>
-#include <menu.h>
 
 #include "support/ui/popup.h"
 #include "support/common.h"
@@ -48,7 +47,7 @@ public:
     Outcome ignore(int) { return Outcome::Stay; }
     void show_legend() const { ::show_legend(Legend::IdSelection); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     bool build();
@@ -156,7 +155,7 @@ bool IdRun::refused(char c)
     if (zvm_ || !letter_exhausted(c))
         return false;
     notice_page(EXHAUST);
-    touchwin(s_.win);
+    touchwin(s_.win());
     return true;
 }
 
@@ -197,7 +196,7 @@ Outcome IdRun::choices(int)
     int frows, fcols, frow, fcol, off, nbuf;
     field_info(f, &frows, &fcols, &frow, &fcol, &off, &nbuf);
     int y, x;
-    getbegyx(s_.sub, y, x);
+    getbegyx(s_.sub(), y, x);
     for (;;) {
         char chosen = letter_picklist(cur, y + frow, x + fcol);
         ::show_legend(Legend::IdSelection);
@@ -213,7 +212,7 @@ Outcome IdRun::choices(int)
         store();
         break;
     }
-    touchwin(s_.win);
+    touchwin(s_.win());
     return Outcome::Stay;
 }
 
@@ -225,7 +224,7 @@ void IdRun::loop()
         // Nothing to choose: the screen shows the pool until a key.
         update_panels();
         doupdate();
-        read_key(s_.win);
+        read_key(s_.win());
         s_.close();
         return;
     }

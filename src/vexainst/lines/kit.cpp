@@ -1,7 +1,6 @@
-// Shared pieces of the line, concentrator, module and option screens.
+// Shared pieces of the line, concentrator, module and ID screens.
 #include <algorithm>
 #include <cstring>
-#include <menu.h>
 
 #include "support/ui/popup.h"
 #include "support/common.h"
@@ -11,7 +10,6 @@
 namespace lines {
 
 attr_t label_attr() { return color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK); }
-attr_t value_attr() { return color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK); }
 attr_t white_attr() { return color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK); }
 
 FormScreen::FormScreen()

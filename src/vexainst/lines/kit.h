@@ -31,9 +31,6 @@ class FormScreen : public ui::FormScreen<FieldInfo> {
 public:
     FormScreen();
     FIELD *find(int kind, int line = -1, int unit = -1, int slot = -1) const;
-    void show_panel() const { ::show_panel(panel); }
-    void hide_panel() const { ::hide_panel(panel); }
-    WINDOW *key_window() const { return win; }
 };
 
 // The choices popup beside the field (index in the list, -1 when left).
@@ -44,9 +41,8 @@ void notice_page(const char *file);
 bool others_configured(int board);
 // Line and module screens' legend: with or without F5, with or without F6.
 Legend line_legend(bool go_on, bool select_ids);
-// Value fields' and labels' colours.
+// Labels' colours.
 attr_t label_attr();
-attr_t value_attr();
 attr_t white_attr();
 
 // Pictures under the forms.

@@ -32,7 +32,7 @@ public:
     bool manual_ids() const { return !run.auto_ids; }
     void show_legend() const { ::show_legend(line_legend(may_go_on(), manual_ids())); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     bool build();
@@ -136,7 +136,7 @@ void LineScreenRun::store()
 void LineScreenRun::after_change()
 {
     store();
-    draw_line_diagram(s_.win, find_board(board_));
+    draw_line_diagram(s_.win(), find_board(board_));
 }
 
 // The concentrator-count rule; false when the value had to be corrected.
@@ -278,17 +278,17 @@ Outcome LineScreenRun::go_on(int)
 {
     if (!field_check(s_.current()) && !custom_)
         return Outcome::Stay;
-    s_.hide_panel();
+    s_.hide();
     int r = v_ == Variant::Gridlet ? finish_sequence() : ConcScreen(board_);
     if (r == 0) {
         s_.close();
         return Outcome::Done;
     }
-    s_.show_panel();
+    s_.show();
     if (r == 1 && run.auto_ids)
         AssignIdsAll();
     legend_invalidate();
-    draw_line_diagram(s_.win, find_board(board_));
+    draw_line_diagram(s_.win(), find_board(board_));
     return Outcome::Stay;
 }
 
@@ -296,8 +296,8 @@ Outcome LineScreenRun::select_ids(int)
 {
     ManualId(board_);
     legend_invalidate();
-    draw_line_diagram(s_.win, find_board(board_));
-    touchwin(s_.win);
+    draw_line_diagram(s_.win(), find_board(board_));
+    touchwin(s_.win());
     return Outcome::Stay;
 }
 

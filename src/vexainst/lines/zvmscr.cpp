@@ -27,7 +27,7 @@ public:
     bool manual_ids() const { return !run.auto_ids; }
     void show_legend() const { ::show_legend(line_legend(may_go_on(), manual_ids())); }
     void refresh() { s_.refresh(); }
-    WINDOW *key_window() const { return s_.win; }
+    WINDOW *key_window() const { return s_.win(); }
 
 private:
     std::vector<std::string> texts() const
@@ -43,7 +43,7 @@ private:
         if (run.auto_ids)
             AssignIdsAll();
     }
-    void redraw() { draw_zvm_diagram(s_.win, find_board(board_)); }
+    void redraw() { draw_zvm_diagram(s_.win(), find_board(board_)); }
     int board_, count_;
     FormScreen s_;
 };
@@ -108,12 +108,12 @@ Outcome ZvmRun::previous(int)
 Outcome ZvmRun::go_on(int)
 {
     store();
-    s_.hide_panel();
+    s_.hide();
     if (finish_sequence() == 0) {
         s_.close();
         return Outcome::Done;
     }
-    s_.show_panel();
+    s_.show();
     legend_invalidate();
     redraw();
     return Outcome::Stay;
@@ -124,7 +124,7 @@ Outcome ZvmRun::select_ids(int)
     ZvmManualId(board_);
     legend_invalidate();
     redraw();
-    touchwin(s_.win);
+    touchwin(s_.win());
     return Outcome::Stay;
 }
 
