@@ -105,6 +105,8 @@ struct BoardKeys {
     Outcome go_on(int key);
     bool several_boards() const { return pages > 1; }
     void show_legend() const { ::show_legend(several_boards() ? Legend::BoardMore : Legend::BoardLast); }
+    void refresh() const { board.refresh(); }
+    WINDOW *key_window() const { return board.win(); }
 } keys;
 
 // A count in a one-character field; more than nine boards show as "*".
@@ -508,11 +510,6 @@ Outcome BoardKeys::go_on(int)
 }
 } // namespace
 
-WINDOW *board_window()
-{
-    return board.win();
-}
-
 int build_board_screen()
 {
     if (!board.win()) {
@@ -556,11 +553,7 @@ BoardScreenValues board_screen_values()
     return v;
 }
 
-void board_screen_key(int key)
+ui::Outcome run_board_screen()
 {
-    ui::dispatch_key<BoardKeys>(keys, board_keys, key);
-    if (board.form && !run.done) {
-        keys.show_legend();
-        pos_form_cursor(board.form);
-    }
+    return ui::run_screen<BoardKeys>(keys, board_keys);
 }

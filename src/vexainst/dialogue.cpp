@@ -17,12 +17,7 @@ void run_dialogue()
         fatal_exit("Create panel1 failed in vexainst.", program_name());
     show_board_screen();
     run.aborted = run.done = false;
-    while (!run.done) {
-        int key = read_key(board_window());
-        board_screen_key(key);
-        update_panels();
-        doupdate();
-    }
+    run_board_screen();
     hide_board_screen();
     if (run.aborted)
         leave(1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/vexa.h"
+#include "support/ui/outcome.h"
 
 // ------------------------------------------------------------ board types
 constexpr int TYPE_FIELD_WIDTH = 23;
@@ -125,12 +126,11 @@ const char *legend_lower(Legend kind);
 int build_board_screen();
 // Shows the legend, posts the form on the first editable field, refreshes.
 void show_board_screen();
-// One key of the board loop; sets run.aborted / run.done.
-void board_screen_key(int key);
+// The board screen's keys until it is left (Abort) or the dialogue is done.
+ui::Outcome run_board_screen();
 // Reads the screen's fields.
 BoardScreenValues board_screen_values();
 void hide_board_screen();
-WINDOW *board_window();
 
 // Hooks behind the board screen. open_board_subscreen opens the line,
 // concentrator or module screen of `board` as the tree describes it and
