@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vexainst/dialogue.h"
+#include "vexainst/edits.h"
 
 namespace {
 std::string pool;

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/attribs.h"
-#include "vexainst/dialogue.h"
+#include "support/terminal.h"
+#include "vexainst/edits.h"
 #include "vexainst/runstate.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Storing the line, concentrator and module screens into the tree.
 #include <cstring>
 
-#include "support/common.h"
-#include "vexainst/dialogue.h"
+#include "support/terminal.h"
+#include "vexainst/edits.h"
 #include "vexainst/lines/lines.h"
 #include "vexainst/runstate.h"
 
@@ -88,12 +88,10 @@ void set_letter_notice(LetterNotice n)
 
 void letter_notice(char letter)
 {
-    if (notice) {
+    if (notice)
         notice(letter);
-    } else if (screen_active) {
-        beep();
-        scr2win("/etc/nurv/text/info/vexa_idexhaust");
-    }
+    else
+        letter_notice_on_screen(letter);
 }
 
 void SaveBasic(int board, bool kzkind, int n1, int n2)
