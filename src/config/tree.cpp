@@ -125,23 +125,19 @@ int check_node(const NODE *n)
 int count_boards()
 {
     int count = 0;
-    for (NODE *n = head_node.next; n; n = n->next)
-        if (n->type == BOARD_NODE)
-            count++;
+    for ([[maybe_unused]] const NODE *b : const_boards())
+        count++;
     return count;
 }
 
 int count_ports()
 {
     int ports = 0;
-    for (NODE *n = head_node.next; n; n = n->next) {
-        if (n->type == BOARD_NODE && n->b.brdtype > GRID_MC)
-            ports += n->b.nports;
-        else if (n->type == CONC_NODE)
-            ports += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            ports += n->m.nports;
-    }
+    for (const NODE *b : const_boards())
+        if (is_other_family_type(b->b.brdtype))
+            ports += b->b.nports;
+    for (const NODE *u : const_all_units())
+        ports += u->type == CONC_NODE ? u->c.nports : u->m.nports;
     return ports;
 }
 
@@ -150,12 +146,8 @@ int board_ports(const NODE *b)
     if (!is_vexa_type(b->b.brdtype))
         return b->b.nports;
     int sum = 0;
-    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
-        if (n->type == CONC_NODE)
-            sum += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            sum += n->m.nports;
-    }
+    for (const NODE *u : units_of(b))
+        sum += u->type == CONC_NODE ? u->c.nports : u->m.nports;
     return sum;
 }
 
