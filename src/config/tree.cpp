@@ -125,23 +125,19 @@ int check_node(const NODE *n)
 int count_boards()
 {
     int count = 0;
-    for (NODE *n = head_node.next; n; n = n->next)
-        if (n->type == BOARD_NODE)
-            count++;
+    for ([[maybe_unused]] const NODE *b : const_boards())
+        count++;
     return count;
 }
 
 int count_ports()
 {
     int ports = 0;
-    for (NODE *n = head_node.next; n; n = n->next) {
-        if (n->type == BOARD_NODE && n->b.brdtype > GRID_MC)
-            ports += n->b.nports;
-        else if (n->type == CONC_NODE)
-            ports += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            ports += n->m.nports;
-    }
+    for (const NODE *b : const_boards())
+        if (is_other_family_type(b->b.brdtype))
+            ports += b->b.nports;
+    for (const NODE *u : const_all_units())
+        ports += u->type == CONC_NODE ? u->c.nports : u->m.nports;
     return ports;
 }
 
@@ -150,12 +146,8 @@ int board_ports(const NODE *b)
     if (!is_vexa_type(b->b.brdtype))
         return b->b.nports;
     int sum = 0;
-    for (const NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
-        if (n->type == CONC_NODE)
-            sum += n->c.nports;
-        else if (n->type == MODULE_NODE)
-            sum += n->m.nports;
-    }
+    for (const NODE *u : units_of(b))
+        sum += u->type == CONC_NODE ? u->c.nports : u->m.nports;
     return sum;
 }
 
@@ -309,6 +301,36 @@ NODE *owner_of(const NODE *target, int kind)
     return nullptr;
 }
 
+// ------------------------------------------------------------------- ranges
+
+Nodes boards()
+{
+    return {head_node.next, kind_bit(BOARD_NODE), 0};
+}
+
+ConstNodes const_boards()
+{
+    return {head_node.next, kind_bit(BOARD_NODE), 0};
+}
+
+Nodes all_units()
+{
+    return {head_node.next, UNIT_KINDS, 0};
+}
+
+ConstNodes const_all_units()
+{
+    return {head_node.next, UNIT_KINDS, 0};
+}
+
+NODE *last_board()
+{
+    NODE *last = nullptr;
+    for (NODE *b : boards())
+        last = b;
+    return last;
+}
+
 // ------------------------------------------------------------------ editing
 
 void recount_board(NODE *b)
@@ -411,4 +433,124 @@ NODE *add_conc(NODE *line)
 NODE *add_module(NODE *parent)
 {
     return add_member(parent, MODULE_NODE);
+}
+
+NODE *add_line(NODE *board, const LineSpec &s)
+{
+    NODE *l = add_line(board);
+    if (l)
+        set_line(l, s);
+    return l;
+}
+
+NODE *add_conc(NODE *line, const ConcSpec &s)
+{
+    NODE *c = add_conc(line);
+    if (c)
+        set_conc(c, s);
+    return c;
+}
+
+NODE *add_module(NODE *parent, const ModuleSpec &s)
+{
+    NODE *m = add_module(parent);
+    if (m) {
+        set_module(m, s.type, s.ports);
+        if (s.id)
+            set_unit_id(m, s.id);
+    }
+    return m;
+}
+
+void set_line(NODE *l, const LineSpec &s)
+{
+    set_connection(l, s.cable);
+    set_speed(l, s.speed);
+}
+
+void set_conc(NODE *c, const ConcSpec &s)
+{
+    set_conc_type(c, s.type);
+    set_connection(c, s.connect);
+    set_speed(c, s.speed);
+    set_nports(c, s.ports);
+    if (s.id)
+        set_unit_id(c, s.id);
+}
+
+void set_module(NODE *m, int type, int ports)
+{
+    set_module_type(m, type);
+    set_nports(m, ports);
+}
+
+void set_conc_type(NODE *c, int type)
+{
+    c->c.conctype = static_cast<int8_t>(type);
+    c->c.has_type = 1;
+}
+
+void set_module_type(NODE *m, int type)
+{
+    m->m.modtype = static_cast<int8_t>(type);
+    m->m.has_type = 1;
+}
+
+void set_nports(NODE *u, int ports)
+{
+    if (u->type == CONC_NODE) {
+        u->c.nports = static_cast<int8_t>(ports);
+        u->c.has_nports = 1;
+    } else {
+        u->m.nports = static_cast<int8_t>(ports);
+        u->m.has_nports = 1;
+    }
+}
+
+void set_speed(NODE *n, int speed)
+{
+    if (n->type == LINE_NODE) {
+        n->l.speed = static_cast<int8_t>(speed);
+        n->l.has_speed = 1;
+    } else {
+        n->c.speed = static_cast<int8_t>(speed);
+        n->c.has_speed = 1;
+    }
+}
+
+void set_connection(NODE *n, const char *text)
+{
+    if (n->type == LINE_NODE) {
+        set_text(&n->l.cable, text);
+        n->l.has_cable = 1;
+    } else {
+        set_text(&n->c.connect, text);
+        n->c.has_connect = 1;
+    }
+}
+
+void set_board_type(NODE *b, int code)
+{
+    b->b.brdtype = static_cast<int8_t>(code);
+    b->b.has_type = 1;
+}
+
+void set_board_io(NODE *b, const char *text)
+{
+    set_text(&b->b.iostr, text);
+    b->b.ioport = static_cast<int16_t>(strtoul(text, nullptr, 0));
+    b->b.has_io = 1;
+}
+
+void set_board_mem(NODE *b, const char *text)
+{
+    set_text(&b->b.memstr, text);
+    b->b.memaddr = static_cast<uint32_t>(strtoul(text, nullptr, 0));
+    b->b.has_mem = 1;
+}
+
+void set_board_method(NODE *b, const char *method)
+{
+    set_text(&b->b.method, method);
+    b->b.has_method = method ? 1 : 0;
 }

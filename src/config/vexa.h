@@ -225,6 +225,79 @@ NODE *group_last(const NODE *n);
 // The board, line or concentrator (`kind`) that `n` belongs to; nullptr.
 NODE *owner_of(const NODE *n, int kind);
 
+// ---------------------------------------------------------- tree: ranges
+// Nodes of some kinds in list order, from a node on up to the end of a
+// group (or of the list): `for (NODE *b : boards())`. The loop must not
+// unlink the node it stands on.
+constexpr unsigned kind_bit(int kind) { return 1u << kind; }
+constexpr unsigned UNIT_KINDS = kind_bit(CONC_NODE) | kind_bit(MODULE_NODE);
+constexpr unsigned MEMBER_KINDS = kind_bit(LINE_NODE) | UNIT_KINDS;
+
+template <class N>
+class NodeRange {
+public:
+    // `group`: the kind whose group is walked (a structural node of that
+    // kind or a higher one ends the walk); 0 for the whole list.
+    NodeRange(N *from, unsigned kinds, int group) : kinds_(kinds), group_(group), first_(match(from)) {}
+
+    class iterator {
+    public:
+        iterator(const NodeRange *r, N *n) : r_(r), n_(n) {}
+        N *operator*() const { return n_; }
+        iterator &operator++()
+        {
+            n_ = r_->match(n_->next);
+            return *this;
+        }
+        bool operator==(const iterator &o) const { return n_ == o.n_; }
+        bool operator!=(const iterator &o) const { return n_ != o.n_; }
+
+    private:
+        const NodeRange *r_;
+        N *n_;
+    };
+    iterator begin() const { return {this, first_}; }
+    iterator end() const { return {this, nullptr}; }
+    bool empty() const { return first_ == nullptr; }
+
+private:
+    N *match(N *n) const
+    {
+        for (; n; n = n->next) {
+            if (group_ && n->type >= BOARD_NODE && n->type <= group_)
+                return nullptr;
+            if (kinds_ & kind_bit(n->type))
+                return n;
+        }
+        return nullptr;
+    }
+    unsigned kinds_;
+    int group_;
+    N *first_;
+};
+using Nodes = NodeRange<NODE>;
+using ConstNodes = NodeRange<const NODE>;
+
+// Every board; const_boards() for those that only read the tree.
+Nodes boards();
+ConstNodes const_boards();
+// Concentrators and modules of the whole tree.
+Nodes all_units();
+ConstNodes const_all_units();
+// Lines of a board; concentrators and modules of a board (or of a line, a
+// concentrator); concentrators of a board or line; lines, concentrators and
+// modules of a board.
+inline Nodes lines_of(NODE *b) { return {b->next, kind_bit(LINE_NODE), b->type}; }
+inline ConstNodes lines_of(const NODE *b) { return {b->next, kind_bit(LINE_NODE), b->type}; }
+inline Nodes units_of(NODE *p) { return {p->next, UNIT_KINDS, p->type}; }
+inline ConstNodes units_of(const NODE *p) { return {p->next, UNIT_KINDS, p->type}; }
+inline Nodes concs_of(NODE *p) { return {p->next, kind_bit(CONC_NODE), p->type}; }
+inline ConstNodes concs_of(const NODE *p) { return {p->next, kind_bit(CONC_NODE), p->type}; }
+inline Nodes members_of(NODE *b) { return {b->next, MEMBER_KINDS, b->type}; }
+inline ConstNodes members_of(const NODE *b) { return {b->next, MEMBER_KINDS, b->type}; }
+// The last board, nullptr when there is none.
+NODE *last_board();
+
 // ---------------------------------------------------------- tree: editing
 // Lines, concentrators and modules linked or unlinked by these functions
 // keep their board's nconc/nmod counters equal to the list (recount_board).
@@ -240,6 +313,44 @@ int remove_subtree(NODE *n);
 NODE *add_line(NODE *board);
 NODE *add_conc(NODE *line);
 NODE *add_module(NODE *parent);
+
+// Typed values: each setter sets a field and its has_ flag together.
+struct LineSpec {
+    const char *cable;
+    int speed;
+};
+struct ConcSpec {
+    int type;  // T_KZ or T_VEX
+    const char *connect;
+    int speed;
+    int ports;
+    char id = 0;  // 0: no letter yet
+};
+struct ModuleSpec {
+    int type;  // T_PORTS or T_MODEM
+    int ports;
+    char id = 0;  // 0: no letter yet
+};
+// The adders above, with the values set; nullptr on exhausted memory.
+NODE *add_line(NODE *board, const LineSpec &s);
+NODE *add_conc(NODE *line, const ConcSpec &s);
+NODE *add_module(NODE *parent, const ModuleSpec &s);
+void set_line(NODE *l, const LineSpec &s);
+void set_conc(NODE *c, const ConcSpec &s);  // the letter only when given
+void set_module(NODE *m, int type, int ports);
+void set_conc_type(NODE *c, int type);
+void set_module_type(NODE *m, int type);
+// nports of a concentrator or module; speed of a line or concentrator;
+// cable of a line, connection of a concentrator.
+void set_nports(NODE *unit, int ports);
+void set_speed(NODE *n, int speed);
+void set_connection(NODE *n, const char *text);
+// Board fields: type; I/O port and memory address from their text (the
+// number as strtoul reads it); install method (nullptr: none).
+void set_board_type(NODE *b, int code);
+void set_board_io(NODE *b, const char *text);
+void set_board_mem(NODE *b, const char *text);
+void set_board_method(NODE *b, const char *method);
 // Sets nconc and nmod of a board from the list.
 void recount_board(NODE *b);
 

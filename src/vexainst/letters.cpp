@@ -2,16 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "vexainst/dialogue.h"
+#include "vexainst/edits.h"
 
 namespace {
 std::string pool;
-
-bool is_unit(const NODE *n)
-{
-    return n->type == CONC_NODE || n->type == MODULE_NODE;
-}
-
 } // namespace
 
 void build_letter_pool(const CommandRunner &runner)
@@ -45,8 +39,8 @@ void set_letter_pool(const std::string &p)
 int letter_use_count(char letter)
 {
     int n = 0;
-    for (NODE *u = first_node(); u; u = u->next)
-        if (is_unit(u) && unit_has_id(u) && unit_id(u) == letter)
+    for (const NODE *u : const_all_units())
+        if (unit_has_id(u) && unit_id(u) == letter)
             n++;
     return n;
 }
@@ -54,9 +48,9 @@ int letter_use_count(char letter)
 char next_free_letter()
 {
     int uses[26] = {};
-    for (NODE *u = first_node(); u; u = u->next) {
+    for (const NODE *u : const_all_units()) {
         char id = unit_id(u);
-        if (is_unit(u) && unit_has_id(u) && id >= 'a' && id <= 'z')
+        if (unit_has_id(u) && id >= 'a' && id <= 'z')
             uses[id - 'a']++;
     }
     for (char c : pool)

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/attribs.h"
-#include "vexainst/dialogue.h"
+#include "support/terminal.h"
+#include "vexainst/edits.h"
 #include "vexainst/runstate.h"
 
 namespace {
@@ -26,16 +26,12 @@ std::string trimmed(const std::string &s)
 
 void set_io(NODE *b, const std::string &text)
 {
-    set_text(&b->b.iostr, text.c_str());
-    b->b.ioport = static_cast<int16_t>(strtoul(text.c_str(), nullptr, 0));
-    b->b.has_io = 1;
+    set_board_io(b, text.c_str());
 }
 
 void set_mem(NODE *b, const std::string &text)
 {
-    set_text(&b->b.memstr, text.c_str());
-    b->b.memaddr = static_cast<uint32_t>(strtoul(text.c_str(), nullptr, 0));
-    b->b.has_mem = 1;
+    set_board_mem(b, text.c_str());
 }
 
 // Removes every line, concentrator and module of the board.
@@ -52,45 +48,29 @@ void clear_members(NODE *b)
     }
 }
 
+// The members a new board or a changed one gets: 8W/Direct lines,
+// 16-port concentrators, 16-port ports modules.
 NODE *new_line(NODE *b, int speed, const char *msg)
 {
-    NODE *l = add_line(b);
+    NODE *l = add_line(b, LineSpec{"8W/Direct", speed});
     if (!l)
         out_of_memory(msg);
-    set_text(&l->l.cable, "8W/Direct");
-    l->l.has_cable = 1;
-    l->l.speed = static_cast<int8_t>(speed);
-    l->l.has_speed = 1;
     return l;
 }
 
-NODE *new_conc(NODE *line, int type, int speed, const char *msg)
+NODE *new_conc(NODE *line, int type, int speed, char id, const char *msg)
 {
-    NODE *c = add_conc(line);
+    NODE *c = add_conc(line, ConcSpec{type, "8W/Direct", speed, 16, id});
     if (!c)
         out_of_memory(msg);
-    c->c.conctype = static_cast<int8_t>(type);
-    c->c.has_type = 1;
-    set_text(&c->c.connect, "8W/Direct");
-    c->c.has_connect = 1;
-    c->c.speed = static_cast<int8_t>(speed);
-    c->c.has_speed = 1;
-    c->c.nports = 16;
-    c->c.has_nports = 1;
     return c;
 }
 
-
 NODE *new_ports_module(NODE *b, char id, const char *msg)
 {
-    NODE *m = add_module(b);
+    NODE *m = add_module(b, ModuleSpec{T_PORTS, 16, id});
     if (!m)
         out_of_memory(msg);
-    m->m.modtype = T_PORTS;
-    m->m.has_type = 1;
-    m->m.nports = 16;
-    m->m.has_nports = 1;
-    set_unit_id(m, id);
     return m;
 }
 
@@ -101,8 +81,7 @@ void make_basic_lines(NODE *b, int type)
     int speed = kz ? SPEED_KZ_BASIC : SPEED_VEX_BASIC;
     for (int i = 0; i < 2; i++) {
         NODE *l = new_line(b, speed, "Failed to make new LNODE in SaveBrdConf.");
-        NODE *c = new_conc(l, kz ? T_KZ : T_VEX, speed, "Failed to make new CNODE in SaveBrdConf.");
-        set_unit_id(c, next_free_letter());
+        new_conc(l, kz ? T_KZ : T_VEX, speed, next_free_letter(), "Failed to make new CNODE in SaveBrdConf.");
     }
 }
 
@@ -181,60 +160,45 @@ void store_structure(NODE *b, int old_t, int new_t, const BoardPage &p)
         b->b.has_method = 0;
     } else if (!old_conc) {  // from Zvm, or from a type this screen does not know
         clear_members(b);
-        set_text(&b->b.method, "Basic");
-        b->b.has_method = 1;
+        set_board_method(b, "Basic");
         set_text(&b->b.status, "No");
         make_basic_lines(b, new_t);
     } else {
         std::string method = trimmed(p.method);
-        if (!method.empty()) {
-            set_text(&b->b.method, method.c_str());
-            b->b.has_method = 1;
-        }
+        if (!method.empty())
+            set_board_method(b, method.c_str());
         bool to_vex = is_vexz_type(new_t) && is_kzkind_type(old_t);
         bool to_kz = is_kzkind_type(new_t) && is_vexz_type(old_t);
-        for (NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next) {
-            if (n->type == LINE_NODE && (to_vex || to_kz)) {
-                // A K/Z line cannot run at a VEX/Z speed: back to 1.2M.
-                n->l.speed = to_vex ? SPEED_VEX_BASIC : SPEED_KZ_BASIC;
-                n->l.has_speed = 1;
-            } else if (n->type == CONC_NODE && (to_vex || to_kz)) {
-                n->c.conctype = to_vex ? T_VEX : T_KZ;
-                n->c.has_type = 1;
-                n->c.speed = to_vex ? SPEED_VEX_BASIC : SPEED_KZ_BASIC;
-                n->c.has_speed = 1;
+        if (to_vex || to_kz) {
+            // A K/Z line cannot run at a VEX/Z speed: back to 1.2M.
+            const int speed = to_vex ? SPEED_VEX_BASIC : SPEED_KZ_BASIC;
+            for (NODE *n : members_of(b)) {
+                if (n->type == LINE_NODE) {
+                    set_speed(n, speed);
+                } else if (n->type == CONC_NODE) {
+                    set_conc_type(n, to_vex ? T_VEX : T_KZ);
+                    set_speed(n, speed);
+                }
             }
         }
     }
     recount_board(b);
 }
 
-NODE *last_board()
-{
-    NODE *last = nullptr;
-    for (NODE *n = first_node(); n; n = n->next)
-        if (n->type == BOARD_NODE)
-            last = n;
-    return last;
-}
-
 bool io_in_use(const char *text)
 {
-    for (NODE *n = first_node(); n; n = n->next)
-        if (n->type == BOARD_NODE && n->b.iostr && strtoul(n->b.iostr, nullptr, 0) == strtoul(text, nullptr, 0))
+    for (const NODE *b : const_boards())
+        if (b->b.iostr && strtoul(b->b.iostr, nullptr, 0) == strtoul(text, nullptr, 0))
             return true;
     return false;
 }
 
-// Walks the units from `from` up to `to` (exclusive), giving pool letters
-// in order from the first.
-void assign_range(NODE *from, NODE *to)
+// Gives the units pool letters in order from the first.
+void assign_letters(const Nodes &units)
 {
     const std::string &pool = letter_pool();
     size_t pos = 0;
-    for (NODE *n = from; n && n != to; n = n->next) {
-        if (n->type != CONC_NODE && n->type != MODULE_NODE)
-            continue;
+    for (NODE *n : units) {
         set_unit_id(n, pool.empty() ? 'a' : pool[pos]);
         if (!pool.empty())
             pos = (pos + 1) % pool.size();
@@ -277,17 +241,16 @@ void SaveBrdConf(const BoardScreenValues &v)
 {
     run.board_count = v.count;
     int i = 0;
-    for (NODE *b = first_node(); b && i < v.count && i < static_cast<int>(v.pages.size()); b = b->next) {
-        if (b->type != BOARD_NODE)
-            continue;
+    for (NODE *b : boards()) {
+        if (i >= v.count || i >= static_cast<int>(v.pages.size()))
+            break;
         const BoardPage &p = v.pages[i++];
         int new_t = board_type_code(p.type.c_str());
         int old_t = b->b.brdtype;
         // A text this screen does not know leaves the board as it is.
         if (new_t == 0)
             continue;
-        b->b.brdtype = static_cast<int8_t>(new_t);
-        b->b.has_type = 1;
+        set_board_type(b, new_t);
         store_addresses(b, old_t, new_t, p);
         store_structure(b, old_t, new_t, p);
     }
@@ -315,8 +278,7 @@ int Add_Nodes(int count)
         NODE *b = make_node(BOARD_NODE);
         if (!b)
             out_of_memory("addnode - Out of Memory in Add_Nodes");
-        b->b.brdtype = static_cast<int8_t>(type);
-        b->b.has_type = 1;
+        set_board_type(b, type);
         if (is_mc_vexa_type(type)) {
             set_io(b, "0x000");
             set_mem(b, "0x00000000");
@@ -332,42 +294,19 @@ int Add_Nodes(int count)
         insert_after(pos, b);
         bool zvm_modules = type == ZVM_ISA || type == ZVM_EISA || type == ZVM_MC;
         if (!zvm_modules) {
-            set_text(&b->b.method, "Basic");
-            b->b.has_method = 1;
+            set_board_method(b, "Basic");
             set_text(&b->b.status, "No");
         }
         if (is_zvm_type(type)) {
-            NODE *m = add_module(b);
-            if (!m)
-                out_of_memory("Add_Nodes - Out of Memory in Add_Nodes");
-            m->m.modtype = T_PORTS;
-            m->m.has_type = 1;
-            m->m.nports = 16;
-            m->m.has_nports = 1;
-            set_unit_id(m, next_free_letter());
+            new_ports_module(b, next_free_letter(), "Add_Nodes - Out of Memory in Add_Nodes");
         } else {
             // Lines at 1.2M; the concentrators get the line's speed and 16
             // ports so that the file reads back before the board's own
-            // screens have been visited.
+            // screens have been visited. Their letters come later.
             for (int i = 0; i < 2; i++) {
-                NODE *l = add_line(b);
-                if (!l)
-                    out_of_memory("addnode - Out of Memory in Add_Nodes");
-                set_text(&l->l.cable, "8W/Direct");
-                l->l.has_cable = 1;
-                l->l.speed = SPEED_KZ_BASIC;
-                l->l.has_speed = 1;
-                NODE *c = add_conc(l);
-                if (!c)
-                    out_of_memory("addnode - Out of Memory in Add_Nodes");
-                c->c.conctype = static_cast<int8_t>(is_vexz_type(type) ? int(T_VEX) : int(T_KZ));
-                c->c.has_type = 1;
-                set_text(&c->c.connect, "8W/Direct");
-                c->c.has_connect = 1;
-                c->c.speed = SPEED_KZ_BASIC;
-                c->c.has_speed = 1;
-                c->c.nports = 16;
-                c->c.has_nports = 1;
+                NODE *l = new_line(b, SPEED_KZ_BASIC, "addnode - Out of Memory in Add_Nodes");
+                new_conc(l, is_vexz_type(type) ? T_VEX : T_KZ, SPEED_KZ_BASIC, 0,
+                         "addnode - Out of Memory in Add_Nodes");
             }
         }
         recount_board(b);
@@ -395,8 +334,8 @@ void MarkConfigured(int board)
 int UnconfiguredCount()
 {
     int n = 0;
-    for (NODE *b = first_node(); b; b = b->next)
-        if (b->type == BOARD_NODE && !(b->b.status && strcmp(b->b.status, "Yes") == 0))
+    for (const NODE *b : const_boards())
+        if (!(b->b.status && strcmp(b->b.status, "Yes") == 0))
             n++;
     return n;
 }
@@ -404,28 +343,26 @@ int UnconfiguredCount()
 void SetDimSetting(const char *text)
 {
     std::string t = trimmed(text ? text : "");
-    for (NODE *b = first_node(); b; b = b->next)
-        if (b->type == BOARD_NODE)
-            set_text(&b->b.dimmod, t.c_str());
+    for (NODE *b : boards())
+        set_text(&b->b.dimmod, t.c_str());
 }
 
 int DimCount()
 {
     int n = 0;
-    for (NODE *b = first_node(); b; b = b->next)
-        if (b->type == BOARD_NODE && b->b.dimmod && strcmp(b->b.dimmod, "Yes") == 0)
+    for (const NODE *b : const_boards())
+        if (b->b.dimmod && strcmp(b->b.dimmod, "Yes") == 0)
             n++;
     return n;
 }
 
 void AssignIdsAll()
 {
-    assign_range(first_node(), nullptr);
+    assign_letters(all_units());
 }
 
 void AssignIdsBoard(int board)
 {
-    NODE *b = find_board(board);
-    if (b)
-        assign_range(b->next, next_of_kind(b, BOARD_NODE));
+    if (NODE *b = find_board(board))
+        assign_letters(units_of(b));
 }

@@ -50,9 +50,7 @@ void write_system(FILE *fp, bool release_mp)
         fprintf(fp, "$version 2\n");
     const char *fmt = release_mp ? "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\t-1\n"
                                  : "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\n";
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *n : const_boards()) {
         int t = n->b.brdtype;
         int ports = board_ports(n);
         std::string io_lo, io_hi;

@@ -108,7 +108,7 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     const int vpixsz = sizing.vpixsz ? sizing.vpixsz : 28;
     const int fwsize = sizing.fwsize ? sizing.fwsize : 12;
 
-    const int boards = count_boards();
+    const int board_count = count_boards();
     const int total = count_ports();
 
     fprintf(fp, "#include <sys/nvnscr.h>\n\n");
@@ -116,10 +116,10 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
         fprintf(fp, "#define %-16s%04o\n", f.name, f.value);
     fprintf(fp, "\n");
 
-    fprintf(fp, "unsigned\tint\tvexancrd = %d;\n", boards);
+    fprintf(fp, "unsigned\tint\tvexancrd = %d;\n", board_count);
     fprintf(fp, "unsigned\tint\tvexa_tot_chan = %d;\n", total);
-    fprintf(fp, "unsigned\tint\tvexavaddr[%d] = {0};\n", boards);
-    fprintf(fp, "unsigned\tint\tvexachbptr[%d] = {0};\n", boards);
+    fprintf(fp, "unsigned\tint\tvexavaddr[%d] = {0};\n", board_count);
+    fprintf(fp, "unsigned\tint\tvexachbptr[%d] = {0};\n", board_count);
     fprintf(fp, "unsigned\tint\tvexasched[%d] = {0};\n", 2 * total);
     fprintf(fp, "unsigned\tint\tvexa_fw_tunable[%d] = {0};\n", (fwsize * total + 3) / 4);
     fprintf(fp, "unsigned\tint\tvexabrd[%d] = {0};\n", (bdsize * total + 3) / 4);
@@ -129,12 +129,9 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     // Ports per board; the last multi-board entry is written by the closing.
     fprintf(fp, "unsigned\tint\tvexanports[] = { ");
     const NODE *last = nullptr;
-    for (const NODE *n = first_node(); n; n = n->next)
-        if (n->type == BOARD_NODE)
-            last = n;
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *b : const_boards())
+        last = b;
+    for (const NODE *n : const_boards()) {
         int t = n->b.brdtype;
         if (n == last && is_vexa_type(t))
             break;
@@ -147,9 +144,7 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
         fprintf(fp, " };\n");
 
     fprintf(fp, "unsigned\tint\tvexa_port[] = { ");
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *n : const_boards()) {
         // A board without an I/O text (a MicroChannel Wavelet) has no port.
         if (is_portless_pci(n->b.brdtype) || !n->b.iostr || !n->b.iostr[0])
             fprintf(fp, "0x0, ");
@@ -159,9 +154,7 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     fprintf(fp, "};\n");
 
     fprintf(fp, "unsigned\tint\tvexa_mem[] = { ");
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *n : const_boards()) {
         if (is_portless_pci(n->b.brdtype))
             fprintf(fp, "0x0, ");
         else
@@ -170,9 +163,7 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     fprintf(fp, "}; \n");
 
     fprintf(fp, "unsigned\tint\tvexa_altpin[] = { ");
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *n : const_boards()) {
         int t = n->b.brdtype;
         if (type_is(t, BoardModel::Gridlet) || type_is(t, BoardFamily::Wavx) || type_is(t, BoardFamily::Corv))
             fprintf(fp, "0, ");
@@ -182,9 +173,7 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     fprintf(fp, " }; \n");
 
     int arrays = 0;
-    for (const NODE *n = first_node(); n; n = n->next) {
-        if (n->type != BOARD_NODE)
-            continue;
+    for (const NODE *n : const_boards()) {
         if (arrays)
             fprintf(fp, "\t0xff\n};\n");
         arrays++;
@@ -200,9 +189,8 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
     fprintf(fp, "\n};\n");
 
     fprintf(fp, "unsigned\tshort\tvexa_brd_type[] = {\n\t");
-    for (const NODE *n = first_node(); n; n = n->next)
-        if (n->type == BOARD_NODE)
-            fputs(brd_type_text(n->b.brdtype).c_str(), fp);
+    for (const NODE *n : const_boards())
+        fputs(brd_type_text(n->b.brdtype).c_str(), fp);
     fprintf(fp, "\n}; \n");
 
     if (ncrm_kernel)

@@ -195,6 +195,84 @@ TEST_F(TreeEdit, FindingMembers)
     EXPECT_EQ(first_of_kind(TTYNAME_NODE), tail_node());
 }
 
+// Letters of the nodes a range yields, in order.
+template <class R>
+std::string ids(const R &range)
+{
+    std::string out;
+    for (const NODE *n : range)
+        out += n->type == LINE_NODE ? 'L' : n->type == BOARD_NODE ? 'B' : unit_id(n);
+    return out;
+}
+
+TEST_F(TreeEdit, RangesKeepToTheirGroup)
+{
+    NODE *l1 = board_line(vex, 0), *l2 = board_line(vex, 1);
+    NODE *a = line_conc(l1, 0);
+    // A setting inside the first board's group is nobody's and ends nothing.
+    NODE *pos = group_last(l1);
+    NODE *setting = make_node(ALTPIN_NODE);
+    insert_after(pos, setting);
+
+    struct {
+        const char *what;
+        std::string got, want;
+    } cases[] = {
+        {"boards", ids(boards()), "BB"},
+        {"const boards", ids(const_boards()), "BB"},
+        {"all units", ids(all_units()), "abcdef"},
+        {"units of a board", ids(units_of(vex)), "abcde"},
+        {"units of a line", ids(units_of(l1)), "abcd"},
+        {"units of a concentrator", ids(units_of(a)), "bc"},
+        {"units of the last line", ids(units_of(l2)), "e"},
+        {"units of a Zvm board", ids(units_of(zvm)), "f"},
+        {"concentrators of a line", ids(concs_of(l1)), "ad"},
+        {"concentrators of a board", ids(concs_of(static_cast<const NODE *>(vex))), "ade"},
+        {"lines of a board", ids(lines_of(vex)), "LL"},
+        {"lines of a Zvm board", ids(lines_of(zvm)), ""},
+        {"members of a board", ids(members_of(vex)), "LabcdLe"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(last_board(), zvm);
+    EXPECT_TRUE(units_of(line_conc(l1, 1)).empty());
+    free_tree();
+    EXPECT_TRUE(boards().empty());
+    EXPECT_EQ(last_board(), nullptr);
+}
+
+TEST_F(TreeEdit, TypedAddersSetValueAndFlagTogether)
+{
+    NODE *l = add_line(vex, LineSpec{"4W/Direct", 69});
+    NODE *c = add_conc(l, ConcSpec{T_KZ, "4W/Direct", 2, 8, 'g'});
+    NODE *m = add_module(c, ModuleSpec{T_MODEM, 4});
+    NODE *z = add_module(zvm, ModuleSpec{T_PORTS, 16, 'h'});
+    for (NODE *n : {l, c, z})
+        EXPECT_EQ(check_node(n), 0);
+    EXPECT_FALSE(unit_has_id(m));  // no letter given, none set
+    EXPECT_EQ(vex->b.nconc[1], 2);
+    EXPECT_EQ(vex->b.nmod[1], 1);
+    EXPECT_EQ(zvm->b.nmod[0], 2);
+    std::string out = write_text();
+    EXPECT_NE(out.find("\tline 2\n\t\tcable 4W/Direct\n\t\tspeed 69\n"
+                       "\t\tconc kz\n\t\t\tconnect 4W/Direct\n\t\t\tspeed 2\n\t\t\tnports 8\n\t\t\tid g\n"
+                       "\t\t\tmodule modem\n\t\t\t\tnports 4\n"
+                       "board\tNurv_Zvm_(MC)\n"),
+              std::string::npos) << out;
+
+    set_board_type(zvm, ZVM_ISA);
+    set_board_io(zvm, "0x324");
+    set_board_mem(zvm, "0x000D0000");
+    EXPECT_EQ(zvm->b.ioport, 0x324);
+    EXPECT_EQ(zvm->b.memaddr, 0xd0000u);
+    EXPECT_EQ(check_node(zvm), 0);
+    set_board_method(vex, "Custom");
+    EXPECT_TRUE(vex->b.has_method);
+    set_board_method(vex, nullptr);
+    EXPECT_FALSE(vex->b.has_method);
+    EXPECT_EQ(vex->b.method, nullptr);
+}
+
 TEST_F(TreeEdit, AddingKeepsCountersAndOrder)
 {
     NODE *l1 = board_line(vex, 0);

@@ -82,6 +82,8 @@ struct ConcSetting {
 using LetterNotice = std::function<void(char)>;
 void set_letter_notice(LetterNotice notice);  // empty: the default
 void letter_notice(char letter);
+// The default: a beep and the help page, when the screen is up.
+void letter_notice_on_screen(char letter);
 
 void SaveBasic(int board, bool kzkind, int n1, int n2);
 void SaveKzCustom(int board, const LineSetting line[2]);

@@ -2,7 +2,7 @@
 // line and concentrator screens share with the package build.
 #include <cstring>
 
-#include "vexainst/dialogue.h"
+#include "vexainst/edits.h"
 #include "vexainst/lines/lines.h"
 
 namespace lines {

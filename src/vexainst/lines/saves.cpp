@@ -1,8 +1,8 @@
 // Storing the line, concentrator and module screens into the tree.
 #include <cstring>
 
-#include "support/common.h"
-#include "vexainst/dialogue.h"
+#include "support/terminal.h"
+#include "vexainst/edits.h"
 #include "vexainst/lines/lines.h"
 #include "vexainst/runstate.h"
 
@@ -31,30 +31,6 @@ void drop_extra_lines(NODE *b)
 {
     while (NODE *l = board_line(b, 2))
         remove_subtree(l);
-}
-
-void set_line(NODE *l, const std::string &cable, int speed)
-{
-    set_text(&l->l.cable, cable.c_str());
-    l->l.has_cable = 1;
-    l->l.speed = static_cast<int8_t>(speed);
-    l->l.has_speed = 1;
-}
-
-void set_conc(NODE *c, int type, const std::string &connect, int speed)
-{
-    c->c.conctype = static_cast<int8_t>(type);
-    c->c.has_type = 1;
-    set_text(&c->c.connect, connect.c_str());
-    c->c.has_connect = 1;
-    c->c.speed = static_cast<int8_t>(speed);
-    c->c.has_speed = 1;
-}
-
-void set_ports(NODE *c, int n)
-{
-    c->c.nports = static_cast<int8_t>(n);
-    c->c.has_nports = 1;
 }
 
 // Removes the concentrators of a line beyond the first `keep`, with the
@@ -94,14 +70,6 @@ const ModuleKind *module_kind(const std::string &text)
     return nullptr;
 }
 
-void set_module(NODE *m, int type, int ports)
-{
-    m->m.modtype = static_cast<int8_t>(type);
-    m->m.has_type = 1;
-    m->m.nports = static_cast<int8_t>(ports);
-    m->m.has_nports = 1;
-}
-
 // Letter for a unit that had none before: the pool letter after the one
 // handed out last (the first pool letter to start with).
 char letter_after(char prev, bool have_prev)
@@ -120,12 +88,10 @@ void set_letter_notice(LetterNotice n)
 
 void letter_notice(char letter)
 {
-    if (notice) {
+    if (notice)
         notice(letter);
-    } else if (screen_active) {
-        beep();
-        scr2win("/etc/nurv/text/info/vexa_idexhaust");
-    }
+    else
+        letter_notice_on_screen(letter);
 }
 
 void SaveBasic(int board, bool kzkind, int n1, int n2)
@@ -139,21 +105,20 @@ void SaveBasic(int board, bool kzkind, int n1, int n2)
     int want[2] = {n1, n2};
     for (int i = 0; i < 2; i++) {
         NODE *l = line_of(b, i, "Failed to make new CNODE in SaveBasic");
-        set_line(l, "8W/Direct", speed);
+        set_line(l, LineSpec{"8W/Direct", speed});
         drop_loose_modules(l);
         trim_concs(l, want[i]);
-        for (int k = 0; NODE *c = line_conc(l, k); k++) {
-            set_conc(c, type, "8W/Direct", speed);
+        for (NODE *c : concs_of(l)) {
+            set_conc_type(c, type);
+            set_connection(c, "8W/Direct");
+            set_speed(c, speed);
             if (c->c.nports == 0)
-                set_ports(c, 16);
+                set_nports(c, 16);
         }
         for (int k = count_children(l, CONC_NODE); k < want[i]; k++) {
-            NODE *c = add_conc(l);
+            NODE *c = add_conc(l, ConcSpec{type, "8W/Direct", speed, 16, next_free_letter()});
             if (!c)
                 out_of_memory(i == 0 ? "Failed to make new CNODE in SaveBasic" : "Failed to make new CNODE in SaveBasic.");
-            set_conc(c, type, "8W/Direct", speed);
-            set_ports(c, 16);
-            set_unit_id(c, next_free_letter());
         }
     }
     // Basic concentrators carry no modules.
@@ -172,8 +137,8 @@ void SaveKzCustom(int board, const LineSetting line[2])
         bool eight;
     };
     std::vector<Kept> kept;
-    for (NODE *n = b->next; n && n->type != BOARD_NODE; n = n->next)
-        if ((n->type == CONC_NODE || n->type == MODULE_NODE) && unit_has_id(n))
+    for (const NODE *n : units_of(static_cast<const NODE *>(b)))
+        if (unit_has_id(n))
             kept.push_back({unit_id(n), n->type == CONC_NODE && n->c.nports == 8});
     while (NODE *l = board_line(b, 0))
         remove_subtree(l);
@@ -190,24 +155,21 @@ void SaveKzCustom(int board, const LineSetting line[2])
         std::string cable = trim(line[i].cable);
         if (cable.empty())
             cable = "8W/Direct";
-        NODE *l = add_line(b);
+        NODE *l = add_line(b, LineSpec{cable.c_str(), code.line});
         if (!l)
             out_of_memory(i == 0 ? "Failed to make new LNODE in SaveKzCustom." : "Failed to make new LNODE in SaveKzCustom");
-        set_line(l, cable, code.line);
         NODE *last = nullptr;
         for (int k = 0; k < line[i].conc; k++) {
-            NODE *c = add_conc(l);
+            NODE *c = add_conc(l, ConcSpec{T_KZ, cable.c_str(), code.link, 16});
             if (!c)
                 out_of_memory("Failed to make new CNODE in SaveKzCustom");
-            set_conc(c, T_KZ, cable, code.link);
-            set_ports(c, 16);
             char id;
             if (run.auto_ids) {
                 id = next_free_letter();
             } else if (next_kept < kept.size()) {
                 id = kept[next_kept].id;
                 if (kept[next_kept].eight)
-                    set_ports(c, 8);
+                    set_nports(c, 8);
                 next_kept++;
             } else {
                 id = letter_after(prev, have_prev);
@@ -218,7 +180,7 @@ void SaveKzCustom(int board, const LineSetting line[2])
             last = c;
         }
         if (last)
-            last->c.speed = static_cast<int8_t>(code.line);
+            set_speed(last, code.line);
     }
     recount_board(b);
 }
@@ -235,33 +197,26 @@ void SaveVexCustom(int board, const LineSetting line[2])
         if (cable.empty())
             cable = "8W/Direct";
         NODE *l = line_of(b, i, "Failed to make new CNODE in SaveVexCustom.");
-        set_line(l, cable, code.line);
+        set_line(l, LineSpec{cable.c_str(), code.line});
         drop_loose_modules(l);
         trim_concs(l, line[i].conc);
-        for (int k = 0; NODE *c = line_conc(l, k); k++) {
-            set_text(&c->c.connect, cable.c_str());
-            c->c.has_connect = 1;
-            c->c.speed = static_cast<int8_t>(code.link);
-            c->c.has_speed = 1;
+        for (NODE *c : concs_of(l)) {
+            set_connection(c, cable.c_str());
+            set_speed(c, code.link);
             if (c->c.nports != 8)
-                set_ports(c, 16);
-            if (!c->c.has_type) {
-                c->c.conctype = T_VEX;
-                c->c.has_type = 1;
-            }
+                set_nports(c, 16);
+            if (!c->c.has_type)
+                set_conc_type(c, T_VEX);
         }
         NODE *appended = nullptr;
         for (int k = count_children(l, CONC_NODE); k < line[i].conc; k++) {
-            NODE *c = add_conc(l);
+            NODE *c = add_conc(l, ConcSpec{T_VEX, cable.c_str(), code.link, 16, next_free_letter()});
             if (!c)
                 out_of_memory("Failed to make new CNODE in SaveVexCustom.");
-            set_conc(c, T_VEX, cable, code.link);
-            set_ports(c, 16);
-            set_unit_id(c, next_free_letter());
             appended = c;
         }
         if (appended)
-            appended->c.speed = static_cast<int8_t>(code.line);
+            set_speed(appended, code.line);
     }
     recount_board(b);
 }
@@ -271,7 +226,7 @@ void SetConcModelPorts(int board, int index, const std::string &model)
     NODE *b = find_board(board);
     NODE *c = b ? nth_child(b, CONC_NODE, index) : nullptr;
     if (c)
-        set_ports(c, trim(model) == "K/HUB-8" ? 8 : 16);
+        set_nports(c, trim(model) == "K/HUB-8" ? 8 : 16);
 }
 
 void SaveVexLineInfo(int board, const std::vector<ConcSetting> &concs)
@@ -284,8 +239,7 @@ void SaveVexLineInfo(int board, const std::vector<ConcSetting> &concs)
         if (!c)
             break;
         const ConcSetting &s = concs[i];
-        c->c.conctype = trim(s.model) == "VEX/HUB-16" ? T_VEX : T_KZ;
-        c->c.has_type = 1;
+        set_conc_type(c, trim(s.model) == "VEX/HUB-16" ? T_VEX : T_KZ);
         int at = 0;  // module place in the tree
         for (const std::string &text : s.modules) {
             const ModuleKind *k = module_kind(text);
@@ -296,18 +250,13 @@ void SaveVexLineInfo(int board, const std::vector<ConcSetting> &concs)
                 continue;
             }
             if (m) {
-                m->m.nports = static_cast<int8_t>(k->ports);
-                m->m.has_nports = 1;
-                if (!m->m.has_type) {
-                    m->m.modtype = static_cast<int8_t>(k->type);
-                    m->m.has_type = 1;
-                }
+                set_nports(m, k->ports);
+                if (!m->m.has_type)
+                    set_module_type(m, k->type);
             } else {
-                m = add_module(c);
+                m = add_module(c, ModuleSpec{k->type, k->ports, next_free_letter()});
                 if (!m)
                     out_of_memory("Failed to make new MNODE in SaveVexLineInfo");
-                set_module(m, k->type, k->ports);
-                set_unit_id(m, next_free_letter());
             }
             at++;
         }
@@ -381,11 +330,9 @@ void ZvmBringToCount(int board, int count)
     for (; have < count; have++) {
         // In the middle: settings or another board follow the board's group.
         bool at_end = group_last(b)->next == nullptr;
-        NODE *m = add_module(b);
+        NODE *m = add_module(b, ModuleSpec{T_PORTS, 16, next_free_letter()});
         if (!m)
             out_of_memory(at_end ? "Failed to make new MNODE in ZvmConf." : "Failed to make new MNODE in ZvmConf");
-        set_module(m, T_PORTS, 16);
-        set_unit_id(m, next_free_letter());
     }
     b->b.nmod[0] = static_cast<uint8_t>(count);
     recount_board(b);
@@ -413,12 +360,11 @@ std::string conc_model_text(const NODE *c)
 
 std::vector<NODE *> board_units(int board)
 {
-    std::vector<NODE *> units;
-    NODE *b = find_board(board);
-    for (NODE *n = b ? b->next : nullptr; n && n->type != BOARD_NODE; n = n->next)
-        if (n->type == CONC_NODE || n->type == MODULE_NODE)
-            units.push_back(n);
-    return units;
+    std::vector<NODE *> list;
+    if (NODE *b = find_board(board))
+        for (NODE *u : units_of(b))
+            list.push_back(u);
+    return list;
 }
 
 void StoreLetters(int board, const std::vector<char> &letters)
