@@ -438,7 +438,7 @@ Outcome BoardKeys::choices(int)
     int kind = in.kind;
     List list = kind == K_TYPE ? (run.microchannel || in.list == mc_types ? mc_types : at_types) : in.list;
     // The type list opens lower and further left: its texts are long.
-    int i = kind == K_TYPE ? ui::choose(f, list, run.progname.c_str(), 1, -20) : ui::choose(f, list, run.progname.c_str());
+    int i = kind == K_TYPE ? ui::choose(f, list, program_name(), 1, -20) : ui::choose(f, list, program_name());
     if (i < 0)
         return Outcome::Stay;
     if (kind == K_BOARD) {
@@ -513,7 +513,7 @@ Outcome BoardKeys::go_on(int)
 int build_board_screen()
 {
     if (!board.win()) {
-        board.fatal = {"Create panel1 failed in vexainst.", "Create panel1 failed in vexainst.", run.progname.c_str()};
+        board.fatal = {"Create panel1 failed in vexainst.", "Create panel1 failed in vexainst.", program_name()};
         if (!board.open(LINES - 1 - 6, COLS - 14, 5, 7, " Board Configuration "))
             return 1;
     }

@@ -5,7 +5,6 @@
 struct Family;
 
 struct RunState {
-    std::string progname;  // kept until every screen asks program_name()
     bool microchannel = false;
     bool cfg_vexa = false, cfg_corv = false, cfg_pczk = false, cfg_wavx = false;
     bool inc_vexa = false, inc_corv = false, inc_pczk = false, inc_wavx = false;

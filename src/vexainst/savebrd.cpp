@@ -14,7 +14,7 @@ const char *const zvm_io_list[] = {"0x104", "0x114", "0x124", "0x204", "0x224", 
 
 [[noreturn]] void out_of_memory(const char *msg)
 {
-    fatal_exit(msg, run.progname.c_str());
+    fatal_exit(msg, program_name());
 }
 
 std::string trimmed(const std::string &s)

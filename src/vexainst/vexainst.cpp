@@ -102,7 +102,6 @@ void run_sibling_dialogue(const char *option, const char *file)
 int main(int argc, char **argv)
 {
     set_program_name(argv[0]);
-    run.progname = program_name() ? program_name() : "";
     if (getuid() != 0)
         fatal_exit("You must be the super-user to execute this program!", program_name());
 

@@ -17,7 +17,7 @@ int main(int argc, char **argv)
 {
     if (argc < 2)
         return 100;
-    run.progname = "nscr_probe";
+    set_program_name("nscr_probe");
     nscr_install_chosen = true;
     nscr_device_count = atoi(argv[1]);
     read_nscr_sizes();

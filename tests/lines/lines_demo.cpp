@@ -17,7 +17,7 @@
 
 int main(int argc, char **argv)
 {
-    run.progname = "lines_demo";
+    set_program_name("lines_demo");
     bool configured = false, real_install = false;
     int c;
     bool dim = false;

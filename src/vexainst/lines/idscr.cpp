@@ -81,7 +81,7 @@ bool IdRun::build()
     const char *title = zvm_ ? " Select IDs " : " ID Selection ";
     if (!s_.open(h, w, 2, 2, title))
         fatal_exit(zvm_ ? "Error return from newwin in ZvmManualId." : "Error return from newwin in ManualId.",
-                   run.progname.c_str());
+                   program_name());
     int last_row = h - 2 - 3;  // rows left above the pool display
     FIELD *first = nullptr;
     int bottom = 0;
@@ -246,7 +246,7 @@ char letter_picklist(char current, int row, int col)
     size_t at = pool.find(current);
     show_legend(Legend::PickList);
     int chosen = ui::choice_popup(texts, rows, y, x, at == std::string::npos ? -1 : static_cast<int>(at),
-                                  "Error return from newwin in ManualId.", run.progname.c_str());
+                                  "Error return from newwin in ManualId.", program_name());
     return chosen < 0 ? current : pool[chosen];
 }
 

@@ -14,7 +14,7 @@ attr_t white_attr() { return color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK); }
 
 FormScreen::FormScreen()
 {
-    fatal.who = run.progname.c_str();
+    fatal.who = program_name();
 }
 
 FIELD *FormScreen::find(int kind, int line, int unit, int slot) const
@@ -27,7 +27,7 @@ FIELD *FormScreen::find(int kind, int line, int unit, int slot) const
 
 int choose(FIELD *f, List list)
 {
-    return ui::choose(f, list, run.progname.c_str());
+    return ui::choose(f, list, program_name());
 }
 
 void notice_page(const char *file)

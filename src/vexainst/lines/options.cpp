@@ -20,7 +20,7 @@ int NscrConf()
 {
     NscrChoice c;
     c.altpin = tree_altpin();
-    switch (nscr_options_screen(c, {NSCR_INSTALL_FILE, NSCR_COUNT_FILE}, run.progname.c_str())) {
+    switch (nscr_options_screen(c, {NSCR_INSTALL_FILE, NSCR_COUNT_FILE}, program_name())) {
     case ui::Outcome::Done:
         keep_nscr_choice(c);
         return 0;

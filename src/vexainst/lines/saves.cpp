@@ -12,7 +12,7 @@ LetterNotice notice;
 
 [[noreturn]] void out_of_memory(const char *msg)
 {
-    fatal_exit(msg, run.progname.c_str());
+    fatal_exit(msg, program_name());
 }
 
 
