@@ -11,11 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-#include <filesystem>
 
 #include "screen_harness.h"
 
@@ -34,7 +34,7 @@ std::string maximal_config()
     for (int b = 0; b < 7; b++) {
         char head[160];
         snprintf(head, sizeof head, "board\tNurv_K/Z_(ISA)\n\tio 0x%x\n\tmem 0x%x\n\tmethod Custom\n\tstatus Yes\n",
-                 0x200 + 8 * b, 0xd0000 + 0x8000 * b);
+            0x200 + 8 * b, 0xd0000 + 0x8000 * b);
         s += head;
         for (int l = 0; l < 2; l++) {
             s += "\tline " + std::to_string(l) + "\n\t\tcable 8W/Direct\n\t\tspeed 14\n";
@@ -109,7 +109,7 @@ ProcTimes vexainst_times(long session_pid)
     return t;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

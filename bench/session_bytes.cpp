@@ -23,8 +23,8 @@ std::string conc(char id)
 std::string kz_conf(const char *method)
 {
     return std::string("config_begin\nboard\tNurv_K/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod ") + method +
-           "\n\tstatus No\n\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n" + conc('a') + conc('b') +
-           "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n" + conc('c') + SETTINGS;
+        "\n\tstatus No\n\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n" + conc('a') + conc('b') +
+        "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n" + conc('c') + SETTINGS;
 }
 
 std::string zvm_conf()
@@ -35,10 +35,7 @@ std::string zvm_conf()
     return s + SETTINGS;
 }
 
-void settle(Session &s)
-{
-    s.wait_quiet(400, 20000);
-}
+void settle(Session &s) { s.wait_quiet(400, 20000); }
 
 size_t median(std::vector<size_t> v)
 {
@@ -69,7 +66,7 @@ size_t one(Session &s, const std::string &bytes)
 // `n` Spaces on the field the cursor is on after `to_field`, then `n` arrow
 // keys alternating between `there` and `back`.
 void measure(Session &s, const std::string &name, const std::string &title, const std::string &open,
-             const std::vector<Key> &to_field, Key there, Key back, int n = 7)
+    const std::vector<Key> &to_field, Key there, Key back, int n = 7)
 {
     Row r;
     r.screen = name;
@@ -121,7 +118,7 @@ int main()
         Options o = root("bytes-basic", kz_conf("Basic"));
         Session s(o, {VEXAINST, "-e", "-i"});
         measure(s, "board screen", "Board Configuration", "", {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down},
-                Key::Down, Key::Up, 8);
+            Key::Down, Key::Up, 8);
         // Basic screen: Space raises line 1 from 2 to 6 (8 with line 2).
         measure(s, "Basic line screen", "Basic Configuration", s.key_sequence(Key::F5), {}, Key::Right, Key::Left, 4);
     }
@@ -133,15 +130,15 @@ int main()
         // Custom screen: Space on line 1's cable (it also sets the speed),
         // arrows between the cable and the speed.
         measure(s, "K/Z custom line screen", "K/Z Line Configuration", s.key_sequence(Key::F5), {Key::Right},
-                Key::Right, Key::Left, 8);
+            Key::Right, Key::Left, 8);
         // Concentrator screen: Space on concentrator 1's model (1.2M allows
         // both K/HUB models), arrows between the two models of line 1.
-        measure(s, "concentrator screen", "Configuration of Line:", s.key_sequence(Key::F5), {Key::Down},
-                Key::Down, Key::Up, 8);
+        measure(s, "concentrator screen", "Configuration of Line:", s.key_sequence(Key::F5), {Key::Down}, Key::Down,
+            Key::Up, 8);
         // Options screen: Space on the altpin choice, arrows between it and
         // the device count.
         measure(s, "options screen", "Nscreen/Altpin", s.key_sequence(Key::F5), {Key::Down, Key::Down}, Key::Up,
-                Key::Down, 8);
+            Key::Down, 8);
     }
     {
         Options o = root("bytes-zvm", zvm_conf());

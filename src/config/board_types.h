@@ -14,9 +14,9 @@ enum class BoardShape {
 enum class BoardModel { None, KZ, VexZ, Zvm, Gridlet };
 
 struct BoardType {
-    int code;               // token code, as stored in the tree
-    const char *keyword;    // configuration file word; the board screen shows the vexa ones
-    const char *misplaced;  // reader's message for the word outside a board
+    int code;                 // token code, as stored in the tree
+    const char *keyword;      // configuration file word; the board screen shows the vexa ones
+    const char *misplaced;    // reader's message for the word outside a board
     const char *space_flags;  // vexa_brd_type[] entry of Space.c
     BoardFamily family;
     BoardBus bus;

@@ -48,15 +48,9 @@ static const char *after_first_board(const char *family, int kind)
     return nullptr;
 }
 
-const char *family_ttyname(const char *family)
-{
-    return after_first_board(family, TTYNAME_NODE);
-}
+const char *family_ttyname(const char *family) { return after_first_board(family, TTYNAME_NODE); }
 
-const char *family_prname(const char *family)
-{
-    return after_first_board(family, PRNAME_NODE);
-}
+const char *family_prname(const char *family) { return after_first_board(family, PRNAME_NODE); }
 
 const char *family_cuname(const char *family)
 {
@@ -99,12 +93,9 @@ void collect(int line, const char *msg)
     snprintf(buf, sizeof buf, "parse, line %d: %s\n", line, msg);
     *collected += buf;
 }
-} // namespace
+}  // namespace
 
-std::span<const Family> families()
-{
-    return table;
-}
+std::span<const Family> families() { return table; }
 
 const Family *family_by_option(char option)
 {

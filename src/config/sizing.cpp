@@ -8,15 +8,9 @@
 
 static const char *siz_path = VEXA_SIZ_FILE;
 
-void set_siz_file(const char *path)
-{
-    siz_path = path ? path : VEXA_SIZ_FILE;
-}
+void set_siz_file(const char *path) { siz_path = path ? path : VEXA_SIZ_FILE; }
 
-const char *siz_file()
-{
-    return siz_path;
-}
+const char *siz_file() { return siz_path; }
 
 int read_siz_stream(FILE *fp, const char *name)
 {
@@ -69,7 +63,7 @@ int env_value(const char *var, int kind)
     return leading_number(text);
 }
 
-} // namespace
+}  // namespace
 
 Sizing read_sizing()
 {

@@ -8,10 +8,7 @@ NODE head_node;
 
 static void *(*config_alloc)(size_t) = malloc;
 
-void set_config_allocator(void *(*alloc)(size_t))
-{
-    config_alloc = alloc ? alloc : malloc;
-}
+void set_config_allocator(void *(*alloc)(size_t)) { config_alloc = alloc ? alloc : malloc; }
 
 NODE *make_node(int kind)
 {
@@ -151,15 +148,9 @@ int board_ports(const NODE *b)
     return sum;
 }
 
-bool unit_has_id(const NODE *u)
-{
-    return u->type == CONC_NODE ? u->c.has_id : u->m.has_id;
-}
+bool unit_has_id(const NODE *u) { return u->type == CONC_NODE ? u->c.has_id : u->m.has_id; }
 
-char unit_id(const NODE *u)
-{
-    return u->type == CONC_NODE ? u->c.id : u->m.id;
-}
+char unit_id(const NODE *u) { return u->type == CONC_NODE ? u->c.id : u->m.id; }
 
 void set_unit_id(NODE *u, char id)
 {
@@ -174,10 +165,7 @@ void set_unit_id(NODE *u, char id)
 
 // ------------------------------------------------------------------ walking
 
-NODE *first_node()
-{
-    return head_node.next;
-}
+NODE *first_node() { return head_node.next; }
 
 NODE *tail_node()
 {
@@ -243,16 +231,10 @@ int board_index(const NODE *b)
 }
 
 // Kinds that take part in the board/line/concentrator/module nesting.
-static bool structural(int kind)
-{
-    return kind >= BOARD_NODE && kind <= MODULE_NODE;
-}
+static bool structural(int kind) { return kind >= BOARD_NODE && kind <= MODULE_NODE; }
 
 // Does `n` end the group of a node of kind `k`?
-static bool ends_group(const NODE *n, int k)
-{
-    return structural(n->type) && n->type <= k;
-}
+static bool ends_group(const NODE *n, int k) { return structural(n->type) && n->type <= k; }
 
 NODE *nth_child(const NODE *parent, int kind, int i)
 {
@@ -303,25 +285,13 @@ NODE *owner_of(const NODE *target, int kind)
 
 // ------------------------------------------------------------------- ranges
 
-Nodes boards()
-{
-    return {head_node.next, kind_bit(BOARD_NODE), 0};
-}
+Nodes boards() { return {head_node.next, kind_bit(BOARD_NODE), 0}; }
 
-ConstNodes const_boards()
-{
-    return {head_node.next, kind_bit(BOARD_NODE), 0};
-}
+ConstNodes const_boards() { return {head_node.next, kind_bit(BOARD_NODE), 0}; }
 
-Nodes all_units()
-{
-    return {head_node.next, UNIT_KINDS, 0};
-}
+Nodes all_units() { return {head_node.next, UNIT_KINDS, 0}; }
 
-ConstNodes const_all_units()
-{
-    return {head_node.next, UNIT_KINDS, 0};
-}
+ConstNodes const_all_units() { return {head_node.next, UNIT_KINDS, 0}; }
 
 NODE *last_board()
 {
@@ -366,10 +336,7 @@ void insert_after(NODE *pos, NODE *n)
     recount_owner(n);
 }
 
-void append_node(NODE *n)
-{
-    insert_after(tail_node(), n);
-}
+void append_node(NODE *n) { insert_after(tail_node(), n); }
 
 int remove_node(NODE *n)
 {
@@ -420,20 +387,11 @@ static NODE *add_member(NODE *parent, int kind)
     return n;
 }
 
-NODE *add_line(NODE *board)
-{
-    return add_member(board, LINE_NODE);
-}
+NODE *add_line(NODE *board) { return add_member(board, LINE_NODE); }
 
-NODE *add_conc(NODE *line)
-{
-    return add_member(line, CONC_NODE);
-}
+NODE *add_conc(NODE *line) { return add_member(line, CONC_NODE); }
 
-NODE *add_module(NODE *parent)
-{
-    return add_member(parent, MODULE_NODE);
-}
+NODE *add_module(NODE *parent) { return add_member(parent, MODULE_NODE); }
 
 NODE *add_line(NODE *board, const LineSpec &s)
 {

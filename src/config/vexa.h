@@ -16,14 +16,14 @@
 
 // ---------------------------------------------------------------- node kinds
 enum NodeKind : int32_t {
-    BOARD_NODE = 1,      // BNODE
-    LINE_NODE = 2,       // LNODE
-    CONC_NODE = 3,       // CNODE
-    MODULE_NODE = 4,     // MNODE
-    TTYNAME_NODE = 5,    // SNODE, text
-    CUNAME_NODE = 6,     // SNODE, text
-    PRNAME_NODE = 7,     // SNODE, text
-    MAJOR_NODE = 8,      // SNODE, number from here on
+    BOARD_NODE = 1,    // BNODE
+    LINE_NODE = 2,     // LNODE
+    CONC_NODE = 3,     // CNODE
+    MODULE_NODE = 4,   // MNODE
+    TTYNAME_NODE = 5,  // SNODE, text
+    CUNAME_NODE = 6,   // SNODE, text
+    PRNAME_NODE = 7,   // SNODE, text
+    MAJOR_NODE = 8,    // SNODE, number from here on
     ALTPIN_NODE = 9,
     TTYSIZE_NODE = 10,
     CHSIZE_NODE = 11,
@@ -105,19 +105,19 @@ inline bool is_other_family_type(int t) { return type_shaped(t, BoardShape::OwnP
 
 // --------------------------------------------------------------------- nodes
 struct BNODE {
-    int8_t brdtype;     // token code of the board type, 0 until set
+    int8_t brdtype;  // token code of the board type, 0 until set
     int16_t ioport;
-    char *iostr;        // I/O port as written in the file
+    char *iostr;  // I/O port as written in the file
     uint32_t memaddr;
-    char *memstr;       // memory address as written; the writer stores this
-    int8_t nports;      // other families only
-    char *method;       // "Basic" or "Custom"
+    char *memstr;   // memory address as written; the writer stores this
+    int8_t nports;  // other families only
+    char *method;   // "Basic" or "Custom"
     uint8_t has_type, has_io, has_mem, has_nports, has_method;
-    uint8_t nconc[2];   // concentrators on line 1, line 2
-    uint8_t nmod[2];    // modules on line 1, line 2 (Zvm: [0] only)
-    char *status;       // "No" or "Yes"
-    char *dimmod;       // "Yes"/"No", dialogue only, never in the file
-    int32_t row;        // row in the board table, dialogue only
+    uint8_t nconc[2];  // concentrators on line 1, line 2
+    uint8_t nmod[2];   // modules on line 1, line 2 (Zvm: [0] only)
+    char *status;      // "No" or "Yes"
+    char *dimmod;      // "Yes"/"No", dialogue only, never in the file
+    int32_t row;       // row in the board table, dialogue only
 };
 
 struct LNODE {
@@ -128,16 +128,16 @@ struct LNODE {
 };
 
 struct CNODE {
-    int8_t conctype;    // T_KZ or T_VEX
+    int8_t conctype;  // T_KZ or T_VEX
     char *connect;
     int8_t speed;
     int8_t nports;
-    char id;            // 'a'..'z'
+    char id;  // 'a'..'z'
     uint8_t has_type, has_connect, has_speed, has_nports, has_id;
 };
 
 struct MNODE {
-    int8_t modtype;     // T_PORTS or T_MODEM
+    int8_t modtype;  // T_PORTS or T_MODEM
     int8_t nports;
     char id;
     uint8_t has_type, has_nports, has_id;
@@ -195,12 +195,12 @@ void free_tree();
 void set_config_allocator(void *(*alloc)(size_t));
 
 // ---------------------------------------------------------- tree: walking
-NODE *first_node();                 // node after the head, nullptr if empty
-NODE *tail_node();                  // last node, &head_node when empty
-NODE *prev_node(const NODE *n);     // predecessor (&head_node for the first), nullptr if not linked
-NODE *next_of_kind(const NODE *n, int kind);   // later node of the kind, nullptr
-NODE *prev_of_kind(const NODE *n, int kind);   // earlier node of the kind, nullptr
-NODE *first_of_kind(int kind);      // first node of the kind (e.g. a setting), nullptr
+NODE *first_node();                           // node after the head, nullptr if empty
+NODE *tail_node();                            // last node, &head_node when empty
+NODE *prev_node(const NODE *n);               // predecessor (&head_node for the first), nullptr if not linked
+NODE *next_of_kind(const NODE *n, int kind);  // later node of the kind, nullptr
+NODE *prev_of_kind(const NODE *n, int kind);  // earlier node of the kind, nullptr
+NODE *first_of_kind(int kind);                // first node of the kind (e.g. a setting), nullptr
 
 // n-th board, counted from 0 in list order; nullptr when there is none.
 NODE *find_board(int n);
@@ -238,11 +238,11 @@ class NodeRange {
 public:
     // `group`: the kind whose group is walked (a structural node of that
     // kind or a higher one ends the walk); 0 for the whole list.
-    NodeRange(N *from, unsigned kinds, int group) : kinds_(kinds), group_(group), first_(match(from)) {}
+    NodeRange(N *from, unsigned kinds, int group) : kinds_(kinds), group_(group), first_(match(from)) { }
 
     class iterator {
     public:
-        iterator(const NodeRange *r, N *n) : r_(r), n_(n) {}
+        iterator(const NodeRange *r, N *n) : r_(r), n_(n) { }
         N *operator*() const { return n_; }
         iterator &operator++()
         {
@@ -301,8 +301,8 @@ NODE *last_board();
 // ---------------------------------------------------------- tree: editing
 // Lines, concentrators and modules linked or unlinked by these functions
 // keep their board's nconc/nmod counters equal to the list (recount_board).
-void append_node(NODE *n);                // after the current tail
-void insert_after(NODE *pos, NODE *n);    // pos may be &head_node
+void append_node(NODE *n);              // after the current tail
+void insert_after(NODE *pos, NODE *n);  // pos may be &head_node
 // Unlinks and releases one node (with its texts). Returns 0, -1 if not linked.
 int remove_node(NODE *n);
 // Removes `n` and the lines, concentrators and modules of its group;

@@ -53,10 +53,7 @@ const Keyword keywords[] = {
     {"vpixsize", T_VPIXSIZE},
 };
 
-bool is_board_type_code(int code)
-{
-    return board_type(code) != nullptr;
-}
+bool is_board_type_code(int code) { return board_type(code) != nullptr; }
 
 // Message for a board type keyword outside a board.
 const char *misplaced_message(int code)
@@ -65,10 +62,7 @@ const char *misplaced_message(int code)
     return t ? t->misplaced : "unexpected board type string";
 }
 
-void default_sink(int line, const char *msg)
-{
-    fprintf(stderr, "parse, line %d: %s\n", line, msg);
-}
+void default_sink(int line, const char *msg) { fprintf(stderr, "parse, line %d: %s\n", line, msg); }
 
 ParseErrorSink error_sink = default_sink;
 BusTest bus_test = is_microchannel;
@@ -113,32 +107,52 @@ int next_keyword()
 int setting_kind(int code)
 {
     switch (code) {
-    case T_TTYNAME: return TTYNAME_NODE;
-    case T_CUNAME: return CUNAME_NODE;
-    case T_PRNAME: return PRNAME_NODE;
-    case T_MAJOR: return MAJOR_NODE;
-    case T_ALTPIN: return ALTPIN_NODE;
-    case T_TTYSIZE: return TTYSIZE_NODE;
-    case T_CHSIZE: return CHSIZE_NODE;
-    case T_BOARDSIZE: return BOARDSIZE_NODE;
-    case T_SCHEDSIZE: return SCHEDSIZE_NODE;
-    case T_F2200SIZE: return F2200SIZE_NODE;
-    case T_VPIXSIZE: return VPIXSIZE_NODE;
-    default: return 0;
+    case T_TTYNAME:
+        return TTYNAME_NODE;
+    case T_CUNAME:
+        return CUNAME_NODE;
+    case T_PRNAME:
+        return PRNAME_NODE;
+    case T_MAJOR:
+        return MAJOR_NODE;
+    case T_ALTPIN:
+        return ALTPIN_NODE;
+    case T_TTYSIZE:
+        return TTYSIZE_NODE;
+    case T_CHSIZE:
+        return CHSIZE_NODE;
+    case T_BOARDSIZE:
+        return BOARDSIZE_NODE;
+    case T_SCHEDSIZE:
+        return SCHEDSIZE_NODE;
+    case T_F2200SIZE:
+        return F2200SIZE_NODE;
+    case T_VPIXSIZE:
+        return VPIXSIZE_NODE;
+    default:
+        return 0;
     }
 }
 
 const char *bad_setting_number(int kind)
 {
     switch (kind) {
-    case MAJOR_NODE: return "bad number for major number";
-    case ALTPIN_NODE: return "bad number for altpin";
-    case TTYSIZE_NODE: return "bad number for ttysize";
-    case CHSIZE_NODE: return "bad number for chsize";
-    case BOARDSIZE_NODE: return "bad number for bssize";
-    case SCHEDSIZE_NODE: return "bad number for schedsize";
-    case F2200SIZE_NODE: return "bad number for f2200size";
-    default: return "bad number for vpixsize";
+    case MAJOR_NODE:
+        return "bad number for major number";
+    case ALTPIN_NODE:
+        return "bad number for altpin";
+    case TTYSIZE_NODE:
+        return "bad number for ttysize";
+    case CHSIZE_NODE:
+        return "bad number for chsize";
+    case BOARDSIZE_NODE:
+        return "bad number for bssize";
+    case SCHEDSIZE_NODE:
+        return "bad number for schedsize";
+    case F2200SIZE_NODE:
+        return "bad number for f2200size";
+    default:
+        return "bad number for vpixsize";
     }
 }
 
@@ -187,8 +201,8 @@ int keyword_code(const char *word)
 
 const char *setting_keyword(int kind)
 {
-    static const int codes[] = {T_TTYNAME, T_CUNAME,    T_PRNAME,    T_MAJOR,     T_ALTPIN,  T_TTYSIZE,
-                                T_CHSIZE,  T_BOARDSIZE, T_SCHEDSIZE, T_F2200SIZE, T_VPIXSIZE};
+    static const int codes[] = {T_TTYNAME, T_CUNAME, T_PRNAME, T_MAJOR, T_ALTPIN, T_TTYSIZE, T_CHSIZE, T_BOARDSIZE,
+        T_SCHEDSIZE, T_F2200SIZE, T_VPIXSIZE};
     if (!is_setting_kind(kind))
         return "unknown";
     return keyword_name(codes[kind - TTYNAME_NODE]);
@@ -208,15 +222,9 @@ BusTest set_bus_test(BusTest test)
     return old;
 }
 
-int parse_line()
-{
-    return reader.line;
-}
+int parse_line() { return reader.line; }
 
-void parse_error(const char *msg)
-{
-    error_sink(reader.line, msg);
-}
+void parse_error(const char *msg) { error_sink(reader.line, msg); }
 
 int read_config(FILE *fp)
 {
@@ -265,11 +273,21 @@ int read_config(FILE *fp)
         // Record keywords: the node before must be complete.
         int kind = 0;
         switch (code) {
-        case T_BOARD: kind = BOARD_NODE; break;
-        case T_LINE: kind = LINE_NODE; break;
-        case T_CONC: kind = CONC_NODE; break;
-        case T_MODULE: kind = MODULE_NODE; break;
-        default: kind = setting_kind(code); break;
+        case T_BOARD:
+            kind = BOARD_NODE;
+            break;
+        case T_LINE:
+            kind = LINE_NODE;
+            break;
+        case T_CONC:
+            kind = CONC_NODE;
+            break;
+        case T_MODULE:
+            kind = MODULE_NODE;
+            break;
+        default:
+            kind = setting_kind(code);
+            break;
         }
         if (kind) {
             if (check_node(tail))
@@ -477,7 +495,8 @@ int read_config(FILE *fp)
         case T_PORTS:
         case T_MODEM:
             if (tail->type != MODULE_NODE) {
-                parse_error(code == T_PORTS ? "ports only valid for EBI modules" : "modem only valid for modem modules");
+                parse_error(
+                    code == T_PORTS ? "ports only valid for EBI modules" : "modem only valid for modem modules");
                 return -1;
             }
             tail->m.modtype = (int8_t)code;
@@ -514,20 +533,11 @@ struct Writer {
     }
 };
 
-bool has_text(const char *s)
-{
-    return s && *s;
-}
+bool has_text(const char *s) { return s && *s; }
 
-const char *board_type_word(int code)
-{
-    return is_board_type_code(code) ? keyword_name(code) : "unknown";
-}
+const char *board_type_word(int code) { return is_board_type_code(code) ? keyword_name(code) : "unknown"; }
 
-const char *member_type_word(int code, int a, int b)
-{
-    return code == a || code == b ? keyword_name(code) : "unknown";
-}
+const char *member_type_word(int code, int a, int b) { return code == a || code == b ? keyword_name(code) : "unknown"; }
 
 }  // namespace
 

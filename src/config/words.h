@@ -20,10 +20,7 @@ inline void word_reader_init(WordReader *wr, FILE *fp)
 
 // White space of the files: space, tab, newline, vertical tab, form feed,
 // carriage return.
-inline bool is_white(int c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+inline bool is_white(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // Reads the next word into `word` (NUL-terminated). Returns 1, or 0 at end
 // of file. The white space that ends a word is consumed; a longer run of

@@ -42,12 +42,9 @@ bool utf8_locale()
         c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return s.find("UTF-8") != std::string::npos || s.find("UTF8") != std::string::npos;
 }
-} // namespace
+}  // namespace
 
-short sco_colour(short c)
-{
-    return (c >= 0 && c < 8) ? sco_table[c] : c;
-}
+short sco_colour(short c) { return (c >= 0 && c < 8) ? sco_table[c] : c; }
 
 ColourOptions parse_termopts(const std::string &term, const char *termopts)
 {
@@ -160,30 +157,54 @@ namespace {
 wchar_t cp437_unicode(int ch)
 {
     switch (ch) {
-    case 176: return L'\u2591';
-    case 177: return L'\u2592';
-    case 178: return L'\u2593';
-    case 179: return L'\u2502';
-    case 180: return L'\u2524';
-    case 186: return L'\u2551';
-    case 187: return L'\u2557';
-    case 188: return L'\u255D';
-    case 191: return L'\u2510';
-    case 192: return L'\u2514';
-    case 193: return L'\u2534';
-    case 194: return L'\u252C';
-    case 195: return L'\u251C';
-    case 196: return L'\u2500';
-    case 197: return L'\u253C';
-    case 200: return L'\u255A';
-    case 201: return L'\u2554';
-    case 205: return L'\u2550';
-    case 217: return L'\u2518';
-    case 218: return L'\u250C';
-    case 219: return L'\u2588';
-    case 220: return L'\u2584';
-    case 223: return L'\u2580';
-    default: return L'?';
+    case 176:
+        return L'\u2591';
+    case 177:
+        return L'\u2592';
+    case 178:
+        return L'\u2593';
+    case 179:
+        return L'\u2502';
+    case 180:
+        return L'\u2524';
+    case 186:
+        return L'\u2551';
+    case 187:
+        return L'\u2557';
+    case 188:
+        return L'\u255D';
+    case 191:
+        return L'\u2510';
+    case 192:
+        return L'\u2514';
+    case 193:
+        return L'\u2534';
+    case 194:
+        return L'\u252C';
+    case 195:
+        return L'\u251C';
+    case 196:
+        return L'\u2500';
+    case 197:
+        return L'\u253C';
+    case 200:
+        return L'\u255A';
+    case 201:
+        return L'\u2554';
+    case 205:
+        return L'\u2550';
+    case 217:
+        return L'\u2518';
+    case 218:
+        return L'\u250C';
+    case 219:
+        return L'\u2588';
+    case 220:
+        return L'\u2584';
+    case 223:
+        return L'\u2580';
+    default:
+        return L'?';
     }
 }
 
@@ -191,23 +212,47 @@ wchar_t cp437_unicode(int ch)
 chtype cp437_acs(int ch)
 {
     switch (ch) {
-    case 176: case 177: case 178: return ACS_CKBOARD;
-    case 179: case 186: return ACS_VLINE;
-    case 196: case 205: return ACS_HLINE;
-    case 180: return ACS_RTEE;
-    case 195: return ACS_LTEE;
-    case 193: return ACS_BTEE;
-    case 194: return ACS_TTEE;
-    case 197: return ACS_PLUS;
-    case 187: case 191: return ACS_URCORNER;
-    case 188: case 217: return ACS_LRCORNER;
-    case 200: case 192: return ACS_LLCORNER;
-    case 201: case 218: return ACS_ULCORNER;
-    case 219: case 220: case 223: return ACS_BLOCK;
-    default: return '?';
+    case 176:
+    case 177:
+    case 178:
+        return ACS_CKBOARD;
+    case 179:
+    case 186:
+        return ACS_VLINE;
+    case 196:
+    case 205:
+        return ACS_HLINE;
+    case 180:
+        return ACS_RTEE;
+    case 195:
+        return ACS_LTEE;
+    case 193:
+        return ACS_BTEE;
+    case 194:
+        return ACS_TTEE;
+    case 197:
+        return ACS_PLUS;
+    case 187:
+    case 191:
+        return ACS_URCORNER;
+    case 188:
+    case 217:
+        return ACS_LRCORNER;
+    case 200:
+    case 192:
+        return ACS_LLCORNER;
+    case 201:
+    case 218:
+        return ACS_ULCORNER;
+    case 219:
+    case 220:
+    case 223:
+        return ACS_BLOCK;
+    default:
+        return '?';
     }
 }
-} // namespace
+}  // namespace
 
 void put_cp437(WINDOW *w, int ch, attr_t attr)
 {
@@ -289,10 +334,7 @@ int centre_column_width(int width, int n)
     return c < 0 ? 0 : c;
 }
 
-int centre_column(WINDOW *w, int n)
-{
-    return centre_column_width(getmaxx(w), n);
-}
+int centre_column(WINDOW *w, int n) { return centre_column_width(getmaxx(w), n); }
 
 #if defined(__SANITIZE_ADDRESS__)
 #define NURV_ASAN 1
@@ -304,8 +346,5 @@ int centre_column(WINDOW *w, int n)
 #ifdef NURV_ASAN
 // Sanitizer builds: the programs keep their configuration tree and windows
 // until exit by design, so leak reports at exit are noise.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
 #endif

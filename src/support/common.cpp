@@ -6,7 +6,7 @@ PANEL *background_panel = nullptr;
 
 namespace {
 constexpr int CTRL_F = 6;
-} // namespace
+}  // namespace
 
 int read_key(WINDOW *w)
 {
@@ -46,10 +46,7 @@ int translate_menu_key(int k)
     }
 }
 
-int read_menu_key(WINDOW *w)
-{
-    return translate_menu_key(read_key(w));
-}
+int read_menu_key(WINDOW *w) { return translate_menu_key(read_key(w)); }
 
 void field_enter_hook(FORM *f)
 {

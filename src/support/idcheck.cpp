@@ -9,7 +9,7 @@
 namespace {
 
 std::string ask(const char *option, const std::string &low, const std::string &high,
-                std::initializer_list<const char *> own, const CommandRunner &runner)
+    std::initializer_list<const char *> own, const CommandRunner &runner)
 {
     char cmd[160];
     snprintf(cmd, sizeof cmd, "/etc/conf/bin/idcheck -r %s -l %s -u %s", option, low.c_str(), high.c_str());
@@ -22,10 +22,7 @@ std::string ask(const char *option, const std::string &low, const std::string &h
     return answer;
 }
 
-attr_t warning_attr()
-{
-    return color_attr(A_BOLD, COLOR_WHITE, COLOR_RED);
-}
+attr_t warning_attr() { return color_attr(A_BOLD, COLOR_WHITE, COLOR_RED); }
 
 // A boxed warning window in its own panel; the caller writes the text,
 // the destructor waits for a key and takes the window away.
@@ -60,7 +57,7 @@ private:
     PANEL *p_ = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 std::string io_check_address(const char *text)
 {
@@ -74,16 +71,16 @@ std::string io_check_address(const char *text)
     return last == std::string::npos ? "" : s.substr(0, last + 1);
 }
 
-std::string idcheck_io_owner(const std::string &address, std::initializer_list<const char *> own,
-                             const CommandRunner &runner)
+std::string idcheck_io_owner(
+    const std::string &address, std::initializer_list<const char *> own, const CommandRunner &runner)
 {
     if (address.empty())
         return "";
     return ask("-a", address, address, own, runner);
 }
 
-std::string idcheck_mem_owner(const std::string &low, const std::string &high,
-                              std::initializer_list<const char *> own, const CommandRunner &runner)
+std::string idcheck_mem_owner(const std::string &low, const std::string &high, std::initializer_list<const char *> own,
+    const CommandRunner &runner)
 {
     return ask("-c", low, high, own, runner);
 }
@@ -100,8 +97,7 @@ void io_conflict_warning(const std::string &driver, const char *address, const c
     mvwprintw(wn.w, 10, 3, "Please press any key to continue: ");
 }
 
-void mem_conflict_warning(const std::string &driver, const char *address, const std::string &high,
-                          const char *fatal)
+void mem_conflict_warning(const std::string &driver, const char *address, const std::string &high, const char *fatal)
 {
     beep();
     Warning wn(13, 56, 9, 18, fatal);

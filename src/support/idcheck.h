@@ -13,15 +13,14 @@ std::string io_check_address(const char *text);
 
 // The driver idcheck names for the I/O address or memory range, "" when
 // none does or when it is one of OWN (the program's own drivers).
-std::string idcheck_io_owner(const std::string &address, std::initializer_list<const char *> own,
-                             const CommandRunner &runner = sh_first_line);
-std::string idcheck_mem_owner(const std::string &low, const std::string &high,
-                              std::initializer_list<const char *> own, const CommandRunner &runner = sh_first_line);
+std::string idcheck_io_owner(
+    const std::string &address, std::initializer_list<const char *> own, const CommandRunner &runner = sh_first_line);
+std::string idcheck_mem_owner(const std::string &low, const std::string &high, std::initializer_list<const char *> own,
+    const CommandRunner &runner = sh_first_line);
 
 // The warnings: beep, a boxed window, one key, gone. A window that cannot be
 // made ends the program with FATAL and the program name.
 void io_conflict_warning(const std::string &driver, const char *address, const char *fatal);
-void mem_conflict_warning(const std::string &driver, const char *address, const std::string &high,
-                          const char *fatal);
+void mem_conflict_warning(const std::string &driver, const char *address, const std::string &high, const char *fatal);
 // Boards are counted from 0; the window names them from 1.
 void same_io_warning(int other, int self, const char *address, const char *fatal);

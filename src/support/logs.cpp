@@ -64,7 +64,7 @@ void hide_and_free(PANEL *p, WINDOW *w)
     del_panel(p);
     delwin(w);
 }
-} // namespace
+}  // namespace
 
 bool status_reports_error(std::istream &in)
 {
@@ -99,10 +99,7 @@ std::vector<std::string> log_menu_lines(std::istream &in)
     return lines;
 }
 
-bool prepare_log_files()
-{
-    return tmp_prepare(INSTLOG) && tmp_prepare(NURVLOG);
-}
+bool prepare_log_files() { return tmp_prepare(INSTLOG) && tmp_prepare(NURVLOG); }
 
 int check_log()
 {

@@ -38,7 +38,8 @@ int run_hidden(const char *cmd)
     sigemptyset(&block);
     sigaddset(&block, SIGCHLD);
     sigprocmask(SIG_BLOCK, &block, &old);
-    struct sigaction ign{}, old_quit{};
+    struct sigaction ign {
+    }, old_quit{};
     ign.sa_handler = SIG_IGN;
     sigemptyset(&ign.sa_mask);
     sigaction(SIGQUIT, &ign, &old_quit);
@@ -84,7 +85,7 @@ int open_new(const char *path)
     errno = EEXIST;
     return -1;
 }
-} // namespace
+}  // namespace
 
 int sh(const char *cmd, Output out)
 {

@@ -4,7 +4,6 @@
 
 #include "support/shell.h"
 
-
 int bus_query()
 {
 #if defined(__i386__) && defined(__svr4__)

@@ -1,9 +1,9 @@
 // Terminal modes, signals and the one exit path.
 #include "support/terminal.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,7 +34,7 @@ void restore_and_leave(int sig)
     fprintf(stdout, "%s\n", text);
     leave(1);
 }
-} // namespace
+}  // namespace
 
 void set_program_name(const char *argv0)
 {
@@ -42,10 +42,7 @@ void set_program_name(const char *argv0)
     progname = slash ? slash + 1 : (argv0 ? argv0 : "");
 }
 
-const char *program_name()
-{
-    return progname.empty() ? nullptr : progname.c_str();
-}
+const char *program_name() { return progname.empty() ? nullptr : progname.c_str(); }
 
 void screen_init()
 {

@@ -29,10 +29,7 @@ bool hex_field(const char *name, int field)
     return strcmp(name, "MAXMINOR") == 0 && (field == TUNE_DEFAULT || field == TUNE_MAXIMUM);
 }
 
-long parse_number(const std::string &s, bool hex)
-{
-    return strtol(s.c_str(), nullptr, hex ? 16 : 10);
-}
+long parse_number(const std::string &s, bool hex) { return strtol(s.c_str(), nullptr, hex ? 16 : 10); }
 
 bool exists(const char *path)
 {
@@ -65,8 +62,8 @@ bool command_says_zero(const char *cmd)
 }
 
 struct Layout {
-    bool module; // per-module files under mtune.d
-    bool merged; // compare maxima with cf.d/mtune
+    bool module;  // per-module files under mtune.d
+    bool merged;  // compare maxima with cf.d/mtune
     bool autotune;
 };
 
@@ -109,10 +106,7 @@ long read_from(const std::string &file, const char *name, int field)
     return file.empty() ? 0 : read_tunable(file.c_str(), name, field);
 }
 
-bool file_exists(const std::string &file)
-{
-    return !file.empty() && exists(file.c_str());
-}
+bool file_exists(const std::string &file) { return !file.empty() && exists(file.c_str()); }
 
 void set_max(const std::string &file, const char *name, long value)
 {
@@ -149,7 +143,7 @@ long merged_max(const std::string &own, const char *name, const Layout &l)
         m = std::max(m, read_tunable(MTUNE_FILE, name, TUNE_MAXIMUM));
     return m;
 }
-} // namespace
+}  // namespace
 
 long read_tunable(std::istream &in, const char *name, int field)
 {
@@ -261,20 +255,11 @@ long nautopush_lowered(long current, long max, int last)
     return std::max(v - last, NAUTOPUSH_MIN);
 }
 
-long ncall_raised(long mtune_max, int count, int last)
-{
-    return std::max(mtune_max + count - last, NCALL_MIN);
-}
+long ncall_raised(long mtune_max, int count, int last) { return std::max(mtune_max + count - last, NCALL_MIN); }
 
-long ncall_lowered(long mtune_max, int last)
-{
-    return std::max(mtune_max - last, NCALL_MIN);
-}
+long ncall_lowered(long mtune_max, int last) { return std::max(mtune_max - last, NCALL_MIN); }
 
-bool ncall_needs_idtune(long n, long max, long current)
-{
-    return (n > max && n > current) || (n < max && n < current);
-}
+bool ncall_needs_idtune(long n, long max, long current) { return (n > max && n > current) || (n < max && n < current); }
 
 void raise_tunables(int count, const char *state_file)
 {

@@ -9,7 +9,7 @@
 
 namespace {
 CommandRunner idcheck_runner = sh_first_line;
-} // namespace
+}  // namespace
 
 void set_idcheck_runner(const CommandRunner &runner)
 {

@@ -44,18 +44,16 @@ const char *const board_lists[8][8] = {
     {"1", "2", "3", "4", "5", "6", "7", nullptr},
 };
 const char *const mc_types[] = {"Nurv_K/Z_(MC)", "Nurv_Zvm_(MC)", "Nurv_VEX/Z_(MC)", "Nurv_Gridlet_(MC)", nullptr};
-const char *const at_types[] = {"Nurv_K/Z_(ISA)",     "Nurv_K/Z_(EISA)",     "Nurv_Zvm_(ISA)",
-                                "Nurv_Zvm_(EISA)",    "Nurv_VEX/Z_(ISA)",    "Nurv_VEX/Z_(EISA)",
-                                "Nurv_VEX/Z_(PCI)",   "Nurv_Gridlet_(ISA)",  "Nurv_Gridlet_(EISA)", nullptr};
+const char *const at_types[] = {"Nurv_K/Z_(ISA)", "Nurv_K/Z_(EISA)", "Nurv_Zvm_(ISA)", "Nurv_Zvm_(EISA)",
+    "Nurv_VEX/Z_(ISA)", "Nurv_VEX/Z_(EISA)", "Nurv_VEX/Z_(PCI)", "Nurv_Gridlet_(ISA)", "Nurv_Gridlet_(EISA)", nullptr};
 const char *const io_list[] = {"0x108", "0x118", "0x128", "0x208", "0x228", "0x308", "0x328", nullptr};
 const char *const zvm_io_list[] = {"0x104", "0x114", "0x124", "0x204", "0x224", "0x304", "0x324", nullptr};
-const char *const isa_mem[] = {"0x000A0000", "0x000C0000", "0x000C8000", "0x000D0000", "0x000D8000",
-                               "0x000E0000", "0x000E8000", "0x000F0000", "0x000F8000", nullptr};
-const char *const eisa_mem[] = {
-    "0x000A0000", "0x000C0000", "0x000C8000", "0x000D0000", "0x000D8000", "0x000E0000", "0x000E8000",
-    "0x000F0000", "0x000F8000", "0xF0000000", "0xF1000000", "0xF2000000", "0xF3000000", "0xF4000000",
-    "0xF5000000", "0xF6000000", "0xF7000000", "0xF8000000", "0xF9000000", "0xFA000000", "0xFB000000",
-    "0xFC000000", "0xFD000000", "0xFE000000", "0xFF000000", nullptr};
+const char *const isa_mem[] = {"0x000A0000", "0x000C0000", "0x000C8000", "0x000D0000", "0x000D8000", "0x000E0000",
+    "0x000E8000", "0x000F0000", "0x000F8000", nullptr};
+const char *const eisa_mem[] = {"0x000A0000", "0x000C0000", "0x000C8000", "0x000D0000", "0x000D8000", "0x000E0000",
+    "0x000E8000", "0x000F0000", "0x000F8000", "0xF0000000", "0xF1000000", "0xF2000000", "0xF3000000", "0xF4000000",
+    "0xF5000000", "0xF6000000", "0xF7000000", "0xF8000000", "0xF9000000", "0xFA000000", "0xFB000000", "0xFC000000",
+    "0xFD000000", "0xFE000000", "0xFF000000", nullptr};
 const char *const tty_list[] = {"Auto  ", "Manual", nullptr};
 const char *const mods_list[] = {"1", "2", "3", "4", nullptr};
 const char *const method_list[] = {"Basic ", "Custom", nullptr};
@@ -64,18 +62,30 @@ const char *const yesno_list[] = {"Yes", "No ", nullptr};
 const char *help_file(int kind)
 {
     switch (kind) {
-    case K_COUNT: return "/etc/nurv/text/info/vexa_brdcnf";
-    case K_BOARD: return "/etc/nurv/text/info/vexa_cbrd";
-    case K_TYPE: return "/etc/nurv/text/info/vexa_brdtype";
-    case K_IO: return "/etc/nurv/text/info/vexa_ioaddr";
-    case K_TTY: return "/etc/nurv/text/info/vexa_idselect";
-    case K_MEM: return "/etc/nurv/text/info/vexa_memaddr";
-    case K_MODS: return "/etc/nurv/text/info/vexa_ebi";
-    case 12: return "/etc/nurv/text/info/vexa_conc";
-    case K_METHOD: return "/etc/nurv/text/info/vexa_install";
-    case K_STATUS: return "/etc/nurv/text/info/vexa_confstatus";
-    case K_DIM: return "/etc/nurv/text/info/vexa_dim";
-    default: return nullptr;
+    case K_COUNT:
+        return "/etc/nurv/text/info/vexa_brdcnf";
+    case K_BOARD:
+        return "/etc/nurv/text/info/vexa_cbrd";
+    case K_TYPE:
+        return "/etc/nurv/text/info/vexa_brdtype";
+    case K_IO:
+        return "/etc/nurv/text/info/vexa_ioaddr";
+    case K_TTY:
+        return "/etc/nurv/text/info/vexa_idselect";
+    case K_MEM:
+        return "/etc/nurv/text/info/vexa_memaddr";
+    case K_MODS:
+        return "/etc/nurv/text/info/vexa_ebi";
+    case 12:
+        return "/etc/nurv/text/info/vexa_conc";
+    case K_METHOD:
+        return "/etc/nurv/text/info/vexa_install";
+    case K_STATUS:
+        return "/etc/nurv/text/info/vexa_confstatus";
+    case K_DIM:
+        return "/etc/nurv/text/info/vexa_dim";
+    default:
+        return nullptr;
     }
 }
 
@@ -110,31 +120,19 @@ struct BoardKeys {
 } keys;
 
 // A count in a one-character field; more than nine boards show as "*".
-std::string count_text(int n)
-{
-    return n <= 9 ? std::to_string(n) : "*";
-}
+std::string count_text(int n) { return n <= 9 ? std::to_string(n) : "*"; }
 
-const Info &info_of(const FIELD *f)
-{
-    return board.info(f);
-}
+const Info &info_of(const FIELD *f) { return board.info(f); }
 
 FIELD *field_at(int page, int kind)
 {
     return board.find_if([&](const Info &in) { return in.page == page && in.kind == kind; });
 }
 
-std::string text_of(const FIELD *f)
-{
-    return board.trimmed(f);
-}
+std::string text_of(const FIELD *f) { return board.trimmed(f); }
 
 // The field text padded to the field's width, as the choice lists have it.
-std::string padded_text(FIELD *f)
-{
-    return board.text(f);
-}
+std::string padded_text(FIELD *f) { return board.text(f); }
 
 FIELD *add_label(int page, int row, int col, int width, const char *text, bool first, attr_t attr)
 {
@@ -146,21 +144,17 @@ FIELD *add_value(int page, int row, int col, int width, const std::string &text,
     return board.value(row, col, width, text, {kind, page, list}, true);
 }
 
-bool dim_offered()
-{
-    return access("/stand/unix.ncrm", F_OK) == 0;
-}
+bool dim_offered() { return access("/stand/unix.ncrm", F_OK) == 0; }
 
 const char *const kz_text[] = {" Basic: Quick setup for K/HUB-16 concentrators with speed",
-                               "of 1.2M bps and 8-Wire Direct connection. ",
-                               "Custom: Configure speed, wiring, and K/HUB-16 concentrators", "individually."};
+    "of 1.2M bps and 8-Wire Direct connection. ", "Custom: Configure speed, wiring, and K/HUB-16 concentrators",
+    "individually."};
 const char *const grid_text[] = {" Basic: Quick setup for Gridlet concentrators with speed",
-                                 "of 1.2M bps and 8-Wire Direct connection. ",
-                                 "Custom: Configure speed, wiring, and Gridlet", "concentrators individually."};
+    "of 1.2M bps and 8-Wire Direct connection. ", "Custom: Configure speed, wiring, and Gridlet",
+    "concentrators individually."};
 const char *const vex_text[] = {" Basic: Quick setup for VEX/HUB-16 concentrators with speed",
-                                "of 10M bps and 8-Wire Direct connection.  ",
-                                "Custom: Configure speed, wiring, VEX/HUB-16 concentrators, ",
-                                "and (EBI) PORTS modules individually."};
+    "of 10M bps and 8-Wire Direct connection.  ", "Custom: Configure speed, wiring, VEX/HUB-16 concentrators, ",
+    "and (EBI) PORTS modules individually."};
 
 void build_page(int page, NODE *b, bool dim)
 {
@@ -220,7 +214,10 @@ void build_page(int page, NODE *b, bool dim)
         add_value(page, row + 3, 40, 3, yes ? "Yes" : "No", K_DIM, yesno_list);
         r++;
     }
-    const char *const *text = is_kz_type(t) ? kz_text : is_grid_type(t) ? grid_text : is_vexz_type(t) ? vex_text : nullptr;
+    const char *const *text = is_kz_type(t) ? kz_text
+        : is_grid_type(t)                   ? grid_text
+        : is_vexz_type(t)                   ? vex_text
+                                            : nullptr;
     if (text) {
         // On a short screen the text moves up rather than losing its end.
         int last = getmaxy(board.sub()) - 1;
@@ -257,21 +254,12 @@ void rebuild(int page, int kind)
     board.post(target);
 }
 
-int current_page()
-{
-    return board.form ? form_page(board.form) : 0;
-}
+int current_page() { return board.form ? form_page(board.form) : 0; }
 
-void store()
-{
-    SaveBrdConf(board_screen_values());
-}
+void store() { SaveBrdConf(board_screen_values()); }
 
 // Moves to the field of `kind` on `page`; false when the form refused.
-bool go_to(int page, int kind)
-{
-    return board.go(field_at(page, kind));
-}
+bool go_to(int page, int kind) { return board.go(field_at(page, kind)); }
 
 void copy_to_all(int kind, const std::string &text)
 {
@@ -375,7 +363,6 @@ bool field_check()
     }
     return true;
 }
-
 
 const ui::Binding<BoardKeys> board_keys[] = {
     {{' ', ui::CTRL_A}, &BoardKeys::next_choice},
@@ -508,7 +495,7 @@ Outcome BoardKeys::go_on(int)
     run.done = true;
     return Outcome::Done;
 }
-} // namespace
+}  // namespace
 
 int build_board_screen()
 {
@@ -553,7 +540,4 @@ BoardScreenValues board_screen_values()
     return v;
 }
 
-ui::Outcome run_board_screen()
-{
-    return ui::run_screen<BoardKeys>(keys, board_keys);
-}
+ui::Outcome run_board_screen() { return ui::run_screen<BoardKeys>(keys, board_keys); }

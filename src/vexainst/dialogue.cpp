@@ -28,8 +28,7 @@ void run_dialogue()
         failed = std::string("/etc/nurv/vexa/vexaconf: ") + strerror(errno);
     if (!failed.empty()) {
         std::string msg = std::string(program_name() ? program_name() : "vexainst") +
-                          ": the configuration was not saved (" + failed +
-                          "); /etc/nurv/vexa/vexaconf is unchanged.\n";
+            ": the configuration was not saved (" + failed + "); /etc/nurv/vexa/vexaconf is unchanged.\n";
         leave_with(msg.c_str(), 1);
     }
 }

@@ -1,8 +1,8 @@
 // The vexa dialogue: the address checks, key legends and the board screen;
 // the tree edits it makes are in vexainst/edits.h.
 #pragma once
-#include "support/sysinfo.h"
 #include "support/shell.h"
+#include "support/sysinfo.h"
 #include <curses.h>
 
 #include <functional>
@@ -30,17 +30,17 @@ void set_idcheck_runner(const CommandRunner &runner);
 
 // ------------------------------------------------------------- key legends
 enum class Legend {
-    BoardLast,          // board screen, one board / last board
-    BoardMore,          // board screen, more boards follow
-    Options,            // screen-multiplexer and altpin screen
+    BoardLast,  // board screen, one board / last board
+    BoardMore,  // board screen, more boards follow
+    Options,    // screen-multiplexer and altpin screen
     LineOrModule,
     LineOrModuleNoF5,
-    LineMore,           // line screen with a further line
-    IdSelect,           // screen with ID selection
+    LineMore,  // line screen with a further line
+    IdSelect,  // screen with ID selection
     IdSelectNoF5,
     IdSelectMore,
     Blank,
-    IdSelection,        // the ID selection screen itself
+    IdSelection,  // the ID selection screen itself
     PickList,
 };
 // Writes the legend's two rows on the background's last two rows; rows the

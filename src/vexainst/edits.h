@@ -39,7 +39,7 @@ using CommandRunner = std::function<bool(const std::string &cmd, std::string &li
 // started is left out ("err" on standard error).
 void build_letter_pool(const CommandRunner &runner = sh_first_line);
 const std::string &letter_pool();
-void set_letter_pool(const std::string &pool);   // tests
+void set_letter_pool(const std::string &pool);  // tests
 // Units (concentrators, modules) of the whole tree carrying the letter.
 int letter_use_count(char letter);
 char next_free_letter();

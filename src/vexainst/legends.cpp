@@ -13,28 +13,22 @@ struct Rows {
     const char *upper, *lower;
 };
 const Rows rows[] = {
-    {Legend::BoardLast, BOARD_UP,
-     " F1=Help            F2=Choices             F4=ShowBoard             F5=Continue "},
-    {Legend::BoardMore, BOARD_UP,
-     " F1=Help      F2=Choices       F3=NextBoard       F4=ShowBoard      F5=Continue "},
+    {Legend::BoardLast, BOARD_UP, " F1=Help            F2=Choices             F4=ShowBoard             F5=Continue "},
+    {Legend::BoardMore, BOARD_UP, " F1=Help      F2=Choices       F3=NextBoard       F4=ShowBoard      F5=Continue "},
     {Legend::Options, NSCR_LEGEND_UPPER, NSCR_LEGEND_LOWER},
     {Legend::LineOrModule, SCREEN_UP,
-     " F1=Help             F2=Choice             F4=PrevScreen            F5=Continue "},
+        " F1=Help             F2=Choice             F4=PrevScreen            F5=Continue "},
     {Legend::LineOrModuleNoF5, SCREEN_UP,
-     " F1=Help             F2=Choice             F4=PrevScreen                        "},
-    {Legend::LineMore, SCREEN_UP,
-     " F1=Help      F2=Choice       F3=Nextline       F4=PrevScreen       F5=Continue "},
-    {Legend::IdSelect, SCREEN_UP,
-     " F1=Help       F2=Choice       F4=PrevScreen      F5=Continue       F6=SelectID "},
+        " F1=Help             F2=Choice             F4=PrevScreen                        "},
+    {Legend::LineMore, SCREEN_UP, " F1=Help      F2=Choice       F3=Nextline       F4=PrevScreen       F5=Continue "},
+    {Legend::IdSelect, SCREEN_UP, " F1=Help       F2=Choice       F4=PrevScreen      F5=Continue       F6=SelectID "},
     {Legend::IdSelectNoF5, SCREEN_UP,
-     " F1=Help       F2=Choice             F4=PrevScreen                 F6=SelectID "},
+        " F1=Help       F2=Choice             F4=PrevScreen                 F6=SelectID "},
     {Legend::IdSelectMore, SCREEN_UP,
-     " F1=Help   F2=Choice    F3=Nextline   F4=PrevScreen   F5=Continue   F6=SelectID "},
+        " F1=Help   F2=Choice    F3=Nextline   F4=PrevScreen   F5=Continue   F6=SelectID "},
     {Legend::Blank, BLANK80, BLANK80},
-    {Legend::IdSelection, BLANK80,
-     " Space=NextChoice     ArrowKeys=NextField     F1=Help     F2=Choices     Q=Quit "},
-    {Legend::PickList, BLANK80,
-     " ArrowKeys=Select                    <ENTER>=Accept                     Q=Quit "},
+    {Legend::IdSelection, BLANK80, " Space=NextChoice     ArrowKeys=NextField     F1=Help     F2=Choices     Q=Quit "},
+    {Legend::PickList, BLANK80, " ArrowKeys=Select                    <ENTER>=Accept                     Q=Quit "},
 };
 
 const Rows &find(Legend kind)
@@ -45,22 +39,13 @@ const Rows &find(Legend kind)
     return rows[9];  // blank
 }
 
-} // namespace
+}  // namespace
 
-const char *legend_upper(Legend kind)
-{
-    return find(kind).upper;
-}
+const char *legend_upper(Legend kind) { return find(kind).upper; }
 
-const char *legend_lower(Legend kind)
-{
-    return find(kind).lower;
-}
+const char *legend_lower(Legend kind) { return find(kind).lower; }
 
-void legend_invalidate()
-{
-    ui::legend_invalidate();
-}
+void legend_invalidate() { ui::legend_invalidate(); }
 
 void show_legend(Legend kind)
 {

@@ -6,7 +6,7 @@
 
 namespace {
 std::string pool;
-} // namespace
+}  // namespace
 
 void build_letter_pool(const CommandRunner &runner)
 {
@@ -26,15 +26,9 @@ void build_letter_pool(const CommandRunner &runner)
     }
 }
 
-const std::string &letter_pool()
-{
-    return pool;
-}
+const std::string &letter_pool() { return pool; }
 
-void set_letter_pool(const std::string &p)
-{
-    pool = p;
-}
+void set_letter_pool(const std::string &p) { pool = p; }
 
 int letter_use_count(char letter)
 {
@@ -62,10 +56,7 @@ char next_free_letter()
     return 'a';
 }
 
-bool letter_exhausted(char letter)
-{
-    return letter_use_count(letter) > 6;
-}
+bool letter_exhausted(char letter) { return letter_use_count(letter) > 6; }
 
 int letter_position(char letter)
 {

@@ -21,19 +21,10 @@ Flags flags(const Family &f)
         return {&RunState::cfg_wavx, &RunState::inc_wavx};
     }
 }
-} // namespace
+}  // namespace
 
-bool RunState::configures(const Family &f) const
-{
-    return this->*flags(f).cfg;
-}
+bool RunState::configures(const Family &f) const { return this->*flags(f).cfg; }
 
-void RunState::configure(const Family &f)
-{
-    this->*flags(f).cfg = this->*flags(f).inc = true;
-}
+void RunState::configure(const Family &f) { this->*flags(f).cfg = this->*flags(f).inc = true; }
 
-void RunState::include(const Family &f)
-{
-    this->*flags(f).inc = true;
-}
+void RunState::include(const Family &f) { this->*flags(f).inc = true; }

@@ -8,9 +8,9 @@ struct RunState {
     bool microchannel = false;
     bool cfg_vexa = false, cfg_corv = false, cfg_pczk = false, cfg_wavx = false;
     bool inc_vexa = false, inc_corv = false, inc_pczk = false, inc_wavx = false;
-    bool reconfigure = false;   // -c
-    bool install_mode = false;  // -i
-    bool removal_words = false; // -q
+    bool reconfigure = false;    // -c
+    bool install_mode = false;   // -i
+    bool removal_words = false;  // -q
     bool auto_ids = true;
     int board_count = 0;
     bool had_wavx = false, had_pczk = false, had_corv = false;

@@ -12,10 +12,7 @@ namespace {
 const char *const isa_io_list[] = {"0x108", "0x118", "0x128", "0x208", "0x228", "0x308", "0x328"};
 const char *const zvm_io_list[] = {"0x104", "0x114", "0x124", "0x204", "0x224", "0x304", "0x324"};
 
-[[noreturn]] void out_of_memory(const char *msg)
-{
-    fatal_exit(msg, program_name());
-}
+[[noreturn]] void out_of_memory(const char *msg) { fatal_exit(msg, program_name()); }
 
 std::string trimmed(const std::string &s)
 {
@@ -24,15 +21,9 @@ std::string trimmed(const std::string &s)
     return e == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
-void set_io(NODE *b, const std::string &text)
-{
-    set_board_io(b, text.c_str());
-}
+void set_io(NODE *b, const std::string &text) { set_board_io(b, text.c_str()); }
 
-void set_mem(NODE *b, const std::string &text)
-{
-    set_board_mem(b, text.c_str());
-}
+void set_mem(NODE *b, const std::string &text) { set_board_mem(b, text.c_str()); }
 
 // Removes every line, concentrator and module of the board.
 void clear_members(NODE *b)
@@ -204,7 +195,7 @@ void assign_letters(const Nodes &units)
             pos = (pos + 1) % pool.size();
     }
 }
-} // namespace
+}  // namespace
 
 int board_type_code(const char *text)
 {
@@ -305,8 +296,8 @@ int Add_Nodes(int count)
             // screens have been visited. Their letters come later.
             for (int i = 0; i < 2; i++) {
                 NODE *l = new_line(b, SPEED_KZ_BASIC, "addnode - Out of Memory in Add_Nodes");
-                new_conc(l, is_vexz_type(type) ? T_VEX : T_KZ, SPEED_KZ_BASIC, 0,
-                         "addnode - Out of Memory in Add_Nodes");
+                new_conc(
+                    l, is_vexz_type(type) ? T_VEX : T_KZ, SPEED_KZ_BASIC, 0, "addnode - Out of Memory in Add_Nodes");
             }
         }
         recount_board(b);
@@ -356,10 +347,7 @@ int DimCount()
     return n;
 }
 
-void AssignIdsAll()
-{
-    assign_letters(all_units());
-}
+void AssignIdsAll() { assign_letters(all_units()); }
 
 void AssignIdsBoard(int board)
 {

@@ -87,7 +87,7 @@ void update_port_form()
     // with the one this program already rewrote.
     if (access(FORM_SAVED, F_OK) != 0)
         sh("mv /usr/sadm/sysadm/menu/ports/port_quick/Form.add "
-                    "/usr/sadm/sysadm/menu/ports/port_quick/Form.add.nurv");
+           "/usr/sadm/sysadm/menu/ports/port_quick/Form.add.nurv");
     FILE *in = fopen(FORM_SAVED, "r");
     if (!in)
         return;
@@ -114,21 +114,17 @@ bool install_vexa_package()
     }
 }
 
-} // namespace
+}  // namespace
 
-void read_family_file(const char *path)
-{
-    merge_family(path);
-}
+void read_family_file(const char *path) { merge_family(path); }
 
 int Install()
 {
     // 1. The dialogue's configuration, before the other families join it.
     // Only a whole file may later replace the live one.
     if (run.cfg_vexa) {
-        run.config_saved = write_atomic("/etc/nurv/vexa/vexaconf.bak", [](FILE *f) {
-            return write_config(f, "", "") >= 0;
-        });
+        run.config_saved =
+            write_atomic("/etc/nurv/vexa/vexaconf.bak", [](FILE *f) { return write_config(f, "", "") >= 0; });
         if (!run.config_saved)
             run.config_error = std::string("/etc/nurv/vexa/vexaconf.bak: ") + strerror(errno);
     }

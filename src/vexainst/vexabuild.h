@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "support/nscr/package.h"
 #include "config/sizing.h"
+#include "support/nscr/package.h"
 
 // ------------------------------------------------------------ space file
 // Writes the driver's Space.c for the whole tree: sizing arrays, the board
@@ -58,7 +58,7 @@ void write_stub_system(FILE *fp);
 // Whether any board of the tree has the DIM-module setting "Yes".
 bool any_dim_module();
 // Copies the download program, writes its boot script and installs the
-// one-minor stub driver vex1. Part of Install.
+// one-minor stub driver vex1; a step of Install.
 void InstallStub();
 
 // ----------------------------------------------------- screen multiplexer

@@ -67,10 +67,7 @@ void FirstMsg()
     doupdate();
 }
 
-void Background()
-{
-    open_background("Error return from newwin in Background", program_name());
-}
+void Background() { open_background("Error return from newwin in Background", program_name()); }
 
 void DispalyHeader()
 {
@@ -97,7 +94,7 @@ void run_sibling_dialogue(const char *option, const char *file)
     read_family_file(file);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -15,12 +15,9 @@ char port_letter(int j)
     return 'x';
 }
 
-char upper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-} // namespace
+}  // namespace
 
 int write_node_list(FILE *fp)
 {

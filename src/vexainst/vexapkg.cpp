@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 #include "config/vexa.h"
@@ -48,8 +48,8 @@ void write_system(FILE *fp, bool release_mp)
 {
     if (release_mp)
         fprintf(fp, "$version 2\n");
-    const char *fmt = release_mp ? "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\t-1\n"
-                                 : "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\n";
+    const char *fmt =
+        release_mp ? "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\t-1\n" : "vexa\tY\t%d\t0\t0\t0\t%s\t%s\t%s\t%s\n";
     for (const NODE *n : const_boards()) {
         int t = n->b.brdtype;
         int ports = board_ports(n);

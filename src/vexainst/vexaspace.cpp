@@ -15,18 +15,30 @@ struct TypeFlag {
 };
 
 const TypeFlag type_flags[] = {
-    {"SUBTYPE", 0007},   {"T_PCZJ", 0000},   {"T_PCZM", 0001},   {"T_PCZV", 0002},
-    {"T_PCZK", 0003},    {"T_WV", 0004},     {"T_WV_PLUS", 0005}, {"FAMILY", 0070},
-    {"T_COMZJ", 0000},   {"T_PCZZ", 0010},   {"T_KZ", 0020},     {"T_VEX", 0030},
-    {"T_PCLITE", 0040},  {"T_WVZZ", 0050},   {"T_CRZZ", 0060},   {"BUSTYPE", 0700},
-    {"T_ISABUS", 0000},  {"T_MCBUS", 0100},  {"T_EISABUS", 0200}, {"T_PCIBUS", 0400},
+    {"SUBTYPE", 0007},
+    {"T_PCZJ", 0000},
+    {"T_PCZM", 0001},
+    {"T_PCZV", 0002},
+    {"T_PCZK", 0003},
+    {"T_WV", 0004},
+    {"T_WV_PLUS", 0005},
+    {"FAMILY", 0070},
+    {"T_COMZJ", 0000},
+    {"T_PCZZ", 0010},
+    {"T_KZ", 0020},
+    {"T_VEX", 0030},
+    {"T_PCLITE", 0040},
+    {"T_WVZZ", 0050},
+    {"T_CRZZ", 0060},
+    {"BUSTYPE", 0700},
+    {"T_ISABUS", 0000},
+    {"T_MCBUS", 0100},
+    {"T_EISABUS", 0200},
+    {"T_PCIBUS", 0400},
 };
 
 // PCI boards of the sibling families have no I/O port or memory window.
-bool is_portless_pci(int t)
-{
-    return !is_vexa_type(t) && type_on(t, BoardBus::Pci);
-}
+bool is_portless_pci(int t) { return !is_vexa_type(t) && type_on(t, BoardBus::Pci); }
 
 // The board's vexa_brd_type[] entry; nothing for a board without a type.
 std::string brd_type_text(int t)
@@ -72,7 +84,7 @@ void write_board_config(FILE *fp, const NODE *b)
     }
 }
 
-} // namespace
+}  // namespace
 
 int family_altpin(const char *key)
 {

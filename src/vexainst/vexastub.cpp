@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include "config/vexa.h"
-#include "support/sysinfo.h"
-#include "support/shell.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr/package.h"
+#include "support/shell.h"
+#include "support/sysinfo.h"
 #include "support/terminal.h"
 #include "vexainst/runstate.h"
 #include "vexainst/vexabuild.h"
@@ -35,23 +35,17 @@ void write_stub_rc(FILE *fp, bool firmware)
     fprintf(fp, "chown root /dev/vexadl\n");
     fprintf(fp, "chmod 600 /dev/vexadl\n");
     if (firmware)
-        fprintf(fp, "/etc/vexadl /dev/vexadl /etc/nurv/ncr/kzcon.bin /etc/nurv/ncr/kzfep.bin "
-                    "/etc/nurv/ncr/kzbios.bin &\n");
+        fprintf(fp,
+            "/etc/vexadl /dev/vexadl /etc/nurv/ncr/kzcon.bin /etc/nurv/ncr/kzfep.bin "
+            "/etc/nurv/ncr/kzbios.bin &\n");
     else
         fprintf(fp, "/etc/vexadl /dev/vexadl &\n");
     fprintf(fp, "echo \"Nurv VEXA software download started.\"");
 }
 
-void write_stub_master(FILE *fp)
-{
-    fprintf(fp, "vex1\tocrwi\tifcH\t\tvex1\t0\t0\t1\t16\t-1\n");
-}
+void write_stub_master(FILE *fp) { fprintf(fp, "vex1\tocrwi\tifcH\t\tvex1\t0\t0\t1\t16\t-1\n"); }
 
-void write_stub_system(FILE *fp)
-{
-    fprintf(fp, "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n");
-}
-
+void write_stub_system(FILE *fp) { fprintf(fp, "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n"); }
 
 void InstallStub()
 {
@@ -86,7 +80,4 @@ int read_nscr_sizes(const char *path)
     return nscr_psdevsz;
 }
 
-int InstallNscr()
-{
-    return install_nscr({nscr_device_count, nscr_psdevsz, run.removal_words});
-}
+int InstallNscr() { return install_nscr({nscr_device_count, nscr_psdevsz, run.removal_words}); }

@@ -89,4 +89,4 @@ TEST_F(BadInput, MergedFamilyFileMissingOrBroken)
     EXPECT_FALSE(upper_exists(p.state_dir, "/etc/conf/pack.d/vexa/space.c"));
 }
 
-} // namespace
+}  // namespace

@@ -61,81 +61,75 @@ protected:
 // ------------------------------------------------------------ configurations
 
 // The K/Z board of the space file's example and a Zvm board.
-const char *const KZ_AND_ZVM =
-    "config_begin\n"
-    "board\tNurv_K/Z_(ISA)\n\tio 0x324\n\tmem 0xd0000\n"
-    "\tline 0\n\t\tspeed 14\n"
-    "\t\tconc kz\n\t\t\tspeed 10\n\t\t\tnports 16\n\t\t\tid a\n"
-    "\t\tconc kz\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
-    "\t\t\tmodule ports\n\t\t\t\tnports 8\n\t\t\t\tid c\n"
-    "\tline 1\n\t\tspeed 12\n"
-    "\t\tconc kz\n\t\t\tspeed 12\n\t\t\tnports 8\n\t\t\tid d\n"
-    "board\tNurv_Zvm_(ISA)\n\tio 0x300\n\tmem 0xd8000\n"
-    "\tmodule ports\n\t\tnports 16\n\t\tid e\n"
-    "\tmodule ports\n\t\tnports 16\n\t\tid f\n"
-    "altpin 1\n"
-    "config_end\n";
+const char *const KZ_AND_ZVM = "config_begin\n"
+                               "board\tNurv_K/Z_(ISA)\n\tio 0x324\n\tmem 0xd0000\n"
+                               "\tline 0\n\t\tspeed 14\n"
+                               "\t\tconc kz\n\t\t\tspeed 10\n\t\t\tnports 16\n\t\t\tid a\n"
+                               "\t\tconc kz\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
+                               "\t\t\tmodule ports\n\t\t\t\tnports 8\n\t\t\t\tid c\n"
+                               "\tline 1\n\t\tspeed 12\n"
+                               "\t\tconc kz\n\t\t\tspeed 12\n\t\t\tnports 8\n\t\t\tid d\n"
+                               "board\tNurv_Zvm_(ISA)\n\tio 0x300\n\tmem 0xd8000\n"
+                               "\tmodule ports\n\t\tnports 16\n\t\tid e\n"
+                               "\tmodule ports\n\t\tnports 16\n\t\tid f\n"
+                               "altpin 1\n"
+                               "config_end\n";
 
 // Seven boards of all four families, in the order the installation merges
 // them: vexa, corv, pczk (here before wavx, so the list ends with a Wavelet).
-const char *const MIXED_VEXA =
-    "config_begin\n"
-    "board\tNurv_VEX/Z_(PCI)\n\tio 0xec00\n\tmem 0xfe000000\n"
-    "\tline 0\n\t\tspeed 74\n"
-    "\t\tconc vex\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid h\n"
-    "\t\t\tmodule ports\n\t\t\t\tnports 16\n\t\t\t\tid i\n"
-    "\t\t\tmodule modem\n\t\t\t\tnports 4\n\t\t\t\tid j\n"
-    "\t\tconc vex\n\t\t\tspeed 70\n\t\t\tnports 8\n\t\t\tid k\n"
-    "\tline 1\n\t\tspeed 69\n"
-    "\t\tconc vex\n\t\t\tspeed 66\n\t\t\tnports 8\n\t\t\tid l\n"
-    "board\tNurv_Gridlet_(ISA)\n\tio 0x2a0\n\tmem 0xd4000\n"
-    "\tline 0\n\t\tspeed 14\n"
-    "\t\tconc kz\n\t\t\tspeed 10\n\t\t\tnports 16\n\t\t\tid m\n"
-    "altpin 1\n"
-    "config_end\n";
-const char *const MIXED_CORV =
-    "config_begin\n"
-    "board\tCorvane_16_(ISA,256K)\n\tio 0x300\n\tmem 0xd0000\n\tnports 16\n"
-    "board\tCorvane_Zp_8\n\tnports 8\n"
-    "altpin 1\n"
-    "config_end\n";
-const char *const MIXED_PCZK =
-    "config_begin\n"
-    "board\tNurv_8k\n\tio 0x104\n\tmem 0xe0000\n\tnports 8\n"
-    "board\tNurv_8k(PCI)\n\tnports 8\n"
-    "altpin 0\n"
-    "config_end\n";
-const char *const MIXED_WAVX =
-    "config_begin\n"
-    "board\tNurv_Wavelet_Plus_16(32K)\n\tio 0x200\n\tmem 0xd8000\n\tnports 16\n"
-    "altpin 1\n"
-    "config_end\n";
+const char *const MIXED_VEXA = "config_begin\n"
+                               "board\tNurv_VEX/Z_(PCI)\n\tio 0xec00\n\tmem 0xfe000000\n"
+                               "\tline 0\n\t\tspeed 74\n"
+                               "\t\tconc vex\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid h\n"
+                               "\t\t\tmodule ports\n\t\t\t\tnports 16\n\t\t\t\tid i\n"
+                               "\t\t\tmodule modem\n\t\t\t\tnports 4\n\t\t\t\tid j\n"
+                               "\t\tconc vex\n\t\t\tspeed 70\n\t\t\tnports 8\n\t\t\tid k\n"
+                               "\tline 1\n\t\tspeed 69\n"
+                               "\t\tconc vex\n\t\t\tspeed 66\n\t\t\tnports 8\n\t\t\tid l\n"
+                               "board\tNurv_Gridlet_(ISA)\n\tio 0x2a0\n\tmem 0xd4000\n"
+                               "\tline 0\n\t\tspeed 14\n"
+                               "\t\tconc kz\n\t\t\tspeed 10\n\t\t\tnports 16\n\t\t\tid m\n"
+                               "altpin 1\n"
+                               "config_end\n";
+const char *const MIXED_CORV = "config_begin\n"
+                               "board\tCorvane_16_(ISA,256K)\n\tio 0x300\n\tmem 0xd0000\n\tnports 16\n"
+                               "board\tCorvane_Zp_8\n\tnports 8\n"
+                               "altpin 1\n"
+                               "config_end\n";
+const char *const MIXED_PCZK = "config_begin\n"
+                               "board\tNurv_8k\n\tio 0x104\n\tmem 0xe0000\n\tnports 8\n"
+                               "board\tNurv_8k(PCI)\n\tnports 8\n"
+                               "altpin 0\n"
+                               "config_end\n";
+const char *const MIXED_WAVX = "config_begin\n"
+                               "board\tNurv_Wavelet_Plus_16(32K)\n\tio 0x200\n\tmem 0xd8000\n\tnports 16\n"
+                               "altpin 1\n"
+                               "config_end\n";
 
 // Written out by hand: "#define " and the name in 16 columns.
-const char *const SPACE_HEAD =
-    "#include <sys/nvnscr.h>\n"
-    "\n"
-    "#define SUBTYPE         0007\n"
-    "#define T_PCZJ          0000\n"
-    "#define T_PCZM          0001\n"
-    "#define T_PCZV          0002\n"
-    "#define T_PCZK          0003\n"
-    "#define T_WV            0004\n"
-    "#define T_WV_PLUS       0005\n"
-    "#define FAMILY          0070\n"
-    "#define T_COMZJ         0000\n"
-    "#define T_PCZZ          0010\n"
-    "#define T_KZ            0020\n"
-    "#define T_VEX           0030\n"
-    "#define T_PCLITE        0040\n"
-    "#define T_WVZZ          0050\n"
-    "#define T_CRZZ          0060\n"
-    "#define BUSTYPE         0700\n"
-    "#define T_ISABUS        0000\n"
-    "#define T_MCBUS         0100\n"
-    "#define T_EISABUS       0200\n"
-    "#define T_PCIBUS        0400\n"
-    "\n";
+const char *const SPACE_HEAD = "#include <sys/nvnscr.h>\n"
+                               "\n"
+                               "#define SUBTYPE         0007\n"
+                               "#define T_PCZJ          0000\n"
+                               "#define T_PCZM          0001\n"
+                               "#define T_PCZV          0002\n"
+                               "#define T_PCZK          0003\n"
+                               "#define T_WV            0004\n"
+                               "#define T_WV_PLUS       0005\n"
+                               "#define FAMILY          0070\n"
+                               "#define T_COMZJ         0000\n"
+                               "#define T_PCZZ          0010\n"
+                               "#define T_KZ            0020\n"
+                               "#define T_VEX           0030\n"
+                               "#define T_PCLITE        0040\n"
+                               "#define T_WVZZ          0050\n"
+                               "#define T_CRZZ          0060\n"
+                               "#define BUSTYPE         0700\n"
+                               "#define T_ISABUS        0000\n"
+                               "#define T_MCBUS         0100\n"
+                               "#define T_EISABUS       0200\n"
+                               "#define T_PCIBUS        0400\n"
+                               "\n";
 
 // --------------------------------------------------------------- space file
 
@@ -228,9 +222,10 @@ TEST_F(BuildFiles, SpaceFileSizesFromTheTreeWhereTheSizingFileHasNone)
     std::string out = capture([](FILE *f) { Generate(f, false, false); });
     EXPECT_NE(out.find("unsigned\tint\tvexa_fw_tunable[48] = {0};\n"  // 12 by default
                        "unsigned\tint\tvexabrd[16] = {0};\n"
-                       "unsigned\tint\tvexavpix[4] = {0};\n"         // the file's 1
-                       "unsigned\tint\tvexachan[40] = {0};\n"),      // the tree's 10
-              std::string::npos) << out;
+                       "unsigned\tint\tvexavpix[4] = {0};\n"     // the file's 1
+                       "unsigned\tint\tvexachan[40] = {0};\n"),  // the tree's 10
+        std::string::npos)
+        << out;
     Sizing s;  // values passed in as they are, the defaults for zeros
     s.bdsize = 8;
     s.chsize = 0;
@@ -238,7 +233,8 @@ TEST_F(BuildFiles, SpaceFileSizesFromTheTreeWhereTheSizingFileHasNone)
     EXPECT_NE(out.find("unsigned\tint\tvexabrd[32] = {0};\n"
                        "unsigned\tint\tvexavpix[112] = {0};\n"
                        "unsigned\tint\tvexachan[816] = {0};\n"),
-              std::string::npos) << out;
+        std::string::npos)
+        << out;
 }
 
 TEST_F(BuildFiles, SpaceFileWithoutBoards)
@@ -281,7 +277,8 @@ TEST_F(BuildFiles, SpaceFileOfZeroChannelsAndOtherFamilyAltpin)
                        "unsigned\tint\tvexavpix[0] = {0};\n"
                        "unsigned\tint\tvexachan[0] = {0};\n"
                        "unsigned\tint\tvexanports[] = { 0, 0 };\n"),
-              std::string::npos) << out;
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find("unsigned\tint\tvexa_altpin[] = { 1, 0,  }; \n"), std::string::npos) << out;
     EXPECT_NE(out.find("{\n\tT_PCZK|T_PCLITE|T_ISABUS, T_PCLITE|T_EISABUS, \n}; \n"), std::string::npos) << out;
 }
@@ -297,19 +294,19 @@ TEST_F(BuildFiles, SpaceFileBoardsWithoutPortTextAndCorvaneBuses)
          "config_end\n");
     std::string out = capture([](FILE *f) { Generate(f, false, false); });
     EXPECT_NE(out.find("unsigned\tint\tvexa_port[] = { 0x0, 0x1000, 0x1400, };\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("{\n\tT_WVZZ|T_WV_PLUS|T_MCBUS, T_CRZZ|T_EISABUS, T_CRZZ|T_MCBUS, \n}; \n"),
-              std::string::npos) << out;
+    EXPECT_NE(out.find("{\n\tT_WVZZ|T_WV_PLUS|T_MCBUS, T_CRZZ|T_EISABUS, T_CRZZ|T_MCBUS, \n}; \n"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("unsigned\tint\tvexanports[] = { 8, 8, 16,  };\n"), std::string::npos) << out;
 }
 
 TEST_F(BuildFiles, FamilyAltpinLookup)
 {
     EXPECT_EQ(family_altpin("VEXA"), 0);  // empty tree
-    load(MIXED_PCZK);   // altpin 0 after the 4k/8k boards
-    load(MIXED_WAVX);   // altpin 1
+    load(MIXED_PCZK);                     // altpin 0 after the 4k/8k boards
+    load(MIXED_WAVX);                     // altpin 1
     EXPECT_EQ(family_altpin("PCZK"), 0);
     EXPECT_EQ(family_altpin("VEXA"), 0);  // no multi-board board: no flag
-    load(MIXED_VEXA);   // altpin 1 behind the VEX/Z and Gridlet boards
+    load(MIXED_VEXA);                     // altpin 1 behind the VEX/Z and Gridlet boards
     EXPECT_EQ(family_altpin("VEXA"), 1);
 }
 
@@ -331,17 +328,16 @@ TEST_F(BuildFiles, NodeListOfAllFamilies)
          "config_end\n");
     load("config_begin\nboard\tNurv_4k\n\tio 0x104\n\tmem 0xe0000\n\tnports 2\nconfig_end\n");
     load("config_begin\nboard\tNurv_Wavelet_4\n\tio 0x200\n\tmem 0xd8000\n\tnports 1\nconfig_end\n");
-    std::string want =
-        "a01m 0\na01s 1\nlpa01m 2\nlpa01s 3\n"
-        "a02m 4\na02s 5\nlpa02m 6\nlpa02s 7\n"
-        "a03m 1024\na03s 1025\nlpa03m 1026\nlpa03s 1027\n"
-        "b01m 1028\nb01s 1029\nlpb01m 1030\nlpb01s 1031\n"
-        "a000m\t2048\na000s\t2049\npra000m\t2050\npra000s\t2051\n"
-        "a001m\t2052\na001s\t2053\npra001m\t2054\npra001s\t2055\n"
-        "a010m\t3072\na010s\t3073\npra010m\t3074\npra010s\t3075\n"
-        "r1a\t4097\nr1A\t4096\nprr1a\t4099\nprr1A\t4098\n"
-        "r1b\t4101\nr1B\t4100\nprr1b\t4103\nprr1B\t4102\n"
-        "s3A\t5120\ns3a\t5121\nprs3A\t5122\nprs3a\t5123\n";
+    std::string want = "a01m 0\na01s 1\nlpa01m 2\nlpa01s 3\n"
+                       "a02m 4\na02s 5\nlpa02m 6\nlpa02s 7\n"
+                       "a03m 1024\na03s 1025\nlpa03m 1026\nlpa03s 1027\n"
+                       "b01m 1028\nb01s 1029\nlpb01m 1030\nlpb01s 1031\n"
+                       "a000m\t2048\na000s\t2049\npra000m\t2050\npra000s\t2051\n"
+                       "a001m\t2052\na001s\t2053\npra001m\t2054\npra001s\t2055\n"
+                       "a010m\t3072\na010s\t3073\npra010m\t3074\npra010s\t3075\n"
+                       "r1a\t4097\nr1A\t4096\nprr1a\t4099\nprr1A\t4098\n"
+                       "r1b\t4101\nr1B\t4100\nprr1b\t4103\nprr1B\t4102\n"
+                       "s3A\t5120\ns3a\t5121\nprs3A\t5122\nprs3a\t5123\n";
     EXPECT_EQ(capture([](FILE *f) { write_node_list(f); }), want);
 }
 
@@ -353,8 +349,8 @@ TEST_F(BuildFiles, NodeListPrinterPrefixDefaultAndZvmModules)
          "\tmodule modem\n\t\tnports 1\n\t\tid e\n"
          "config_end\n");
     EXPECT_EQ(capture([](FILE *f) { write_node_list(f); }),
-              "e01m 0\ne01s 1\npre01m 2\npre01s 3\n"
-              "e02m 4\ne02s 5\npre02m 6\npre02s 7\n");
+        "e01m 0\ne01s 1\npre01m 2\npre01s 3\n"
+        "e02m 4\ne02s 5\npre02m 6\npre02s 7\n");
 }
 
 TEST_F(BuildFiles, NodeListOfAWavelet32DoublesTheLetters)
@@ -364,10 +360,12 @@ TEST_F(BuildFiles, NodeListOfAWavelet32DoublesTheLetters)
     std::string out = capture([](FILE *f) { write_node_list(f); });
     EXPECT_NE(out.find("s3Z\t100\ns3z\t101\nprs3Z\t102\nprs3z\t103\n"
                        "s3aa\t105\ns3AA\t104\nprs3aam\t107\nprs3AAs\t106\n"),
-              std::string::npos) << out;
+        std::string::npos)
+        << out;
     EXPECT_NE(out.find("s3ff\t125\ns3FF\t124\nprs3ffm\t127\nprs3FFs\t126\n"
                        "s4A\t1024\ns4a\t1025\nprs4A\t1026\nprs4a\t1027\n"),
-              std::string::npos) << out;
+        std::string::npos)
+        << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4 * 33);
 }
 
@@ -409,15 +407,14 @@ TEST_F(BuildFiles, SystemLinePerBoardWithPorts)
     load("config_begin\nboard\tNurv_Wavelet_Plus(MC)_8\n\tmem 0xc8000\n\tnports 8\n"
          "board\tNurv_Wavelet_8\n\tio 0xa00\n\tmem 0xd0000\n\tnports 8\nconfig_end\n");
     load("config_begin\nboard\tCorvane_16_(ISA,256K)\n\tio 0x300\n\tmem 0xd0000\n\tnports 16\nconfig_end\n");
-    const char *lines =
-        "vexa\tY\t16\t0\t0\t0\t324\t327\t00000\t00000%s\n"
-        "vexa\tY\t8\t0\t0\t0\t324\t324\t00000\t00000%s\n"
-        "vexa\tY\t8\t0\t0\t0\tec00\tec00\t0\t0%s\n"
-        "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000%s\n"
-        "vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000%s\n"
-        "vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000%s\n"
-        "vexa\tY\t8\t0\t0\t0\ta00\ta00\t00000\t00000%s\n"
-        "vexa\tY\t16\t0\t0\t0\t0\t0\t00000\t00000%s\n";
+    const char *lines = "vexa\tY\t16\t0\t0\t0\t324\t327\t00000\t00000%s\n"
+                        "vexa\tY\t8\t0\t0\t0\t324\t324\t00000\t00000%s\n"
+                        "vexa\tY\t8\t0\t0\t0\tec00\tec00\t0\t0%s\n"
+                        "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000%s\n"
+                        "vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000%s\n"
+                        "vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000%s\n"
+                        "vexa\tY\t8\t0\t0\t0\ta00\ta00\t00000\t00000%s\n"
+                        "vexa\tY\t16\t0\t0\t0\t0\t0\t00000\t00000%s\n";
     char want[1024];
     snprintf(want, sizeof want, lines, "", "", "", "", "", "", "", "");
     EXPECT_EQ(capture([](FILE *f) { write_system(f, false); }), want);
@@ -431,8 +428,14 @@ TEST(IoTextFigure, HexadecimalTextWithoutPrefix)
     struct {
         const char *in, *want;
     } cases[] = {
-        {"0x324", "324"}, {"0x0", "0"}, {nullptr, "0"}, {"", "0"},
-        {"0x0104", "104"}, {"0xa00", "a00"}, {"0XFC00", "fc00"}, {"x", "0"},
+        {"0x324", "324"},
+        {"0x0", "0"},
+        {nullptr, "0"},
+        {"", "0"},
+        {"0x0104", "104"},
+        {"0xa00", "a00"},
+        {"0XFC00", "fc00"},
+        {"x", "0"},
     };
     for (auto &c : cases)
         EXPECT_EQ(io_text_figure(c.in), c.want) << (c.in ? c.in : "(null)");
@@ -441,68 +444,64 @@ TEST(IoTextFigure, HexadecimalTextWithoutPrefix)
 // ------------------------------------------------------------------- scripts
 
 // The boot script after the device-table lookup, written out by hand.
-const char *const RC_BODY =
-    "\nif [ -z \"$6\" ]\nthen exit 1\nfi\ndevmajor=$6\n"
-    "#\n# New files are being used on every new release of the OS to signify\n"
-    "# a kernel rebuild, just in case a new one is added we will start to\n"
-    "# check if our first node exists, if it does not, we will proceed,\n"
-    "# assuming that none do...\n#\n"
-    "\n[ -f /etc/.vexa.nodes ] && read firstnode minor < /etc/.vexa.nodes\n"
-    "\nif [ -f /etc/.new_vexa -o ! -c /dev/term/$firstnode ]\n"
-    "then\n\t> autopushlist\n"
-    "\tif [ ! -d /dev/term ]\n"
-    "\tthen\n\t\tmkdir /dev/term\n\tfi\n"
-    "\t[ -f /etc/.vexa.nodes ] && {\n\t\twhile :\n\t\tdo\n"
-    "\t\t\tread devname devminor\n"
-    "\t\t\t[ -z \"$devname\" ] && break\n"
-    "\t\t\t[ ! -c /dev/term/$devname ] && {\n"
-    "\t\t\t\tmknod /dev/term/$devname c $devmajor $devminor\n\t\t\t}\n\n"
-    "\t\t\tread devname devminor\n"
-    "\t\t\t[ -z \"$devname\" ] && break\n"
-    "\t\t\t[ ! -c /dev/term/$devname ] && {\n"
-    "\t\t\t\tmknod /dev/term/$devname c $devmajor $devminor\n\t\t\t}\n\n"
-    "\t\t\tread devname devminor\n"
-    "\t\t\t[ -z \"$devname\" ] && break\n"
-    "\t\t\t[ ! -c /dev/$devname ] && {\n"
-    "\t\t\t\tmknod /dev/$devname c $devmajor $devminor\n\t\t\t}\n\n"
-    "\t\t\tread devname devminor\n"
-    "\t\t\t[ -z \"$devname\" ] && break\n"
-    "\t\t\t[ ! -c /dev/$devname ] && {\n"
-    "\t\t\t\tmknod /dev/$devname c $devmajor $devminor\n\t\t\t}\n\n"
-    "\t\tdone </etc/.vexa.nodes\n\t}\n\n"
-    "\techo \"$devmajor\t-1\t0\tldterm\" > autopushlist\n\n"
-    "\tif [ ! -d /etc/ap ]\n\tthen\n\t\tmkdir /etc/ap\n\tfi\n\n"
-    "\tmv -f autopushlist /etc/ap/vexapushlist\n\n"
-    "\trm -f /etc/.new_vexa\nfi\n"
-    "if [ -f /etc/ap/vexapushlist ]\nthen\n"
-    "\tautopush -f /etc/ap/vexapushlist 2>/dev/null\nfi\n";
+const char *const RC_BODY = "\nif [ -z \"$6\" ]\nthen exit 1\nfi\ndevmajor=$6\n"
+                            "#\n# New files are being used on every new release of the OS to signify\n"
+                            "# a kernel rebuild, just in case a new one is added we will start to\n"
+                            "# check if our first node exists, if it does not, we will proceed,\n"
+                            "# assuming that none do...\n#\n"
+                            "\n[ -f /etc/.vexa.nodes ] && read firstnode minor < /etc/.vexa.nodes\n"
+                            "\nif [ -f /etc/.new_vexa -o ! -c /dev/term/$firstnode ]\n"
+                            "then\n\t> autopushlist\n"
+                            "\tif [ ! -d /dev/term ]\n"
+                            "\tthen\n\t\tmkdir /dev/term\n\tfi\n"
+                            "\t[ -f /etc/.vexa.nodes ] && {\n\t\twhile :\n\t\tdo\n"
+                            "\t\t\tread devname devminor\n"
+                            "\t\t\t[ -z \"$devname\" ] && break\n"
+                            "\t\t\t[ ! -c /dev/term/$devname ] && {\n"
+                            "\t\t\t\tmknod /dev/term/$devname c $devmajor $devminor\n\t\t\t}\n\n"
+                            "\t\t\tread devname devminor\n"
+                            "\t\t\t[ -z \"$devname\" ] && break\n"
+                            "\t\t\t[ ! -c /dev/term/$devname ] && {\n"
+                            "\t\t\t\tmknod /dev/term/$devname c $devmajor $devminor\n\t\t\t}\n\n"
+                            "\t\t\tread devname devminor\n"
+                            "\t\t\t[ -z \"$devname\" ] && break\n"
+                            "\t\t\t[ ! -c /dev/$devname ] && {\n"
+                            "\t\t\t\tmknod /dev/$devname c $devmajor $devminor\n\t\t\t}\n\n"
+                            "\t\t\tread devname devminor\n"
+                            "\t\t\t[ -z \"$devname\" ] && break\n"
+                            "\t\t\t[ ! -c /dev/$devname ] && {\n"
+                            "\t\t\t\tmknod /dev/$devname c $devmajor $devminor\n\t\t\t}\n\n"
+                            "\t\tdone </etc/.vexa.nodes\n\t}\n\n"
+                            "\techo \"$devmajor\t-1\t0\tldterm\" > autopushlist\n\n"
+                            "\tif [ ! -d /etc/ap ]\n\tthen\n\t\tmkdir /etc/ap\n\tfi\n\n"
+                            "\tmv -f autopushlist /etc/ap/vexapushlist\n\n"
+                            "\trm -f /etc/.new_vexa\nfi\n"
+                            "if [ -f /etc/ap/vexapushlist ]\nthen\n"
+                            "\tautopush -f /etc/ap/vexapushlist 2>/dev/null\nfi\n";
 
 TEST(BootScripts, RcInItsThreeForms)
 {
-    std::string head =
-        "##\n# This file is necessary because idmknod\n"
-        "# only allows minor numbers <= 255.\n##\n\n";
+    std::string head = "##\n# This file is necessary because idmknod\n"
+                       "# only allows minor numbers <= 255.\n##\n\n";
     EXPECT_EQ(capture([](FILE *f) { write_rc(f, MdeviceForm::File); }),
-              head + "grep vexa /etc/conf/cf.d/mdevice >/dev/null\n" + "\nif [ $? != 0 ]\nthen exit 1\nfi\n" +
-                  "\nset `grep vexa /etc/conf/cf.d/mdevice`\n\n" + RC_BODY);
+        head + "grep vexa /etc/conf/cf.d/mdevice >/dev/null\n" + "\nif [ $? != 0 ]\nthen exit 1\nfi\n" +
+            "\nset `grep vexa /etc/conf/cf.d/mdevice`\n\n" + RC_BODY);
     EXPECT_EQ(capture([](FILE *f) { write_rc(f, MdeviceForm::Directory); }),
-              head + "grep vexa /etc/conf/mdevice.d/vexa >/dev/null\n" + "\nif [ $? != 0 ]\nthen exit 1\nfi\n" +
-                  "\nset `grep vexa /etc/conf/mdevice.d/vexa`\n\n" + RC_BODY);
+        head + "grep vexa /etc/conf/mdevice.d/vexa >/dev/null\n" + "\nif [ $? != 0 ]\nthen exit 1\nfi\n" +
+            "\nset `grep vexa /etc/conf/mdevice.d/vexa`\n\n" + RC_BODY);
     EXPECT_EQ(capture([](FILE *f) { write_rc(f, MdeviceForm::None); }), RC_BODY);
 }
 
 TEST(BootScripts, ShutdownScript)
 {
     std::string out = capture(write_k20);
-    std::string head =
-        "##\n"
-        "# To let the Rc file know a new kernel has been built, we\n"
-        "# will update our own file.\n";
-    std::string tail =
-        "if [ -f /etc/.new_unix -o -f /etc/.copy_unix \\\n"
-        "\t-o -f /etc/conf/.unix_reconf -o -f /etc/conf/.unix_reconf \\\n"
-        "\t-o -f /etc/conf/.new_unix -o -f /etc/conf/.copy_unix ] \n"
-        "then\n\ttouch /etc/.new_vexa\nfi\nexit 0";
+    std::string head = "##\n"
+                       "# To let the Rc file know a new kernel has been built, we\n"
+                       "# will update our own file.\n";
+    std::string tail = "if [ -f /etc/.new_unix -o -f /etc/.copy_unix \\\n"
+                       "\t-o -f /etc/conf/.unix_reconf -o -f /etc/conf/.unix_reconf \\\n"
+                       "\t-o -f /etc/conf/.new_unix -o -f /etc/conf/.copy_unix ] \n"
+                       "then\n\ttouch /etc/.new_vexa\nfi\nexit 0";
     ASSERT_GT(out.size(), head.size() + tail.size());
     EXPECT_EQ(out.substr(0, head.size()), head);
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
@@ -522,10 +521,10 @@ TEST(BootScripts, DownloadStubScriptAndPackage)
     std::string tail = "echo \"Nurv VEXA software download started.\"";
     EXPECT_EQ(capture([](FILE *f) { write_stub_rc(f, false); }), head + "/etc/vexadl /dev/vexadl &\n" + tail);
     EXPECT_EQ(capture([](FILE *f) { write_stub_rc(f, true); }),
-              head +
-                  "/etc/vexadl /dev/vexadl /etc/nurv/ncr/kzcon.bin /etc/nurv/ncr/kzfep.bin "
-                  "/etc/nurv/ncr/kzbios.bin &\n" +
-                  tail);
+        head +
+            "/etc/vexadl /dev/vexadl /etc/nurv/ncr/kzcon.bin /etc/nurv/ncr/kzfep.bin "
+            "/etc/nurv/ncr/kzbios.bin &\n" +
+            tail);
     EXPECT_EQ(capture(write_stub_master), "vex1\tocrwi\tifcH\t\tvex1\t0\t0\t1\t16\t-1\n");
     EXPECT_EQ(capture(write_stub_system), "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n");
 }
@@ -546,22 +545,20 @@ TEST_F(BuildFiles, DimModuleSettingChoosesTheFirmware)
 
 TEST(PortForm, ValidationLinesAreCommentedOut)
 {
-    std::string in =
-        "form=\"Quick Port Setup\"\n"
-        "valid a b c d e\n"
-        "name=port\n"
-        "  validate=`regex -v \"$F1\"` x y z w v u\n"
-        "valid2\n"
-        "invalid a b c d e\n"
-        "rows=1";
-    std::string want =
-        "form=\"Quick Port Setup\"\n"
-        "#valid a b c d e\n"
-        "name=port\n"
-        "#validate=`regex -v \"$F1\"` x y z\n"
-        "#valid2\n"
-        "invalid a b c d e\n"
-        "rows=1";
+    std::string in = "form=\"Quick Port Setup\"\n"
+                     "valid a b c d e\n"
+                     "name=port\n"
+                     "  validate=`regex -v \"$F1\"` x y z w v u\n"
+                     "valid2\n"
+                     "invalid a b c d e\n"
+                     "rows=1";
+    std::string want = "form=\"Quick Port Setup\"\n"
+                       "#valid a b c d e\n"
+                       "name=port\n"
+                       "#validate=`regex -v \"$F1\"` x y z\n"
+                       "#valid2\n"
+                       "invalid a b c d e\n"
+                       "rows=1";
     FILE *fp = fmemopen(in.data(), in.size(), "r");
     ASSERT_NE(fp, nullptr);
     std::string out = capture([&](FILE *f) { rewrite_form_add(fp, f); });
@@ -586,21 +583,21 @@ TEST(PortForm, LongLinesStayWhole)
 TEST(Multiplexer, PackageFiles)
 {
     EXPECT_EQ(capture([](FILE *f) { write_nscr_space(f, 100, 32); }),
-              "/*\n * Reserve space for nscreen data structures.\n */\n"
-              "unsigned\tint\tnscr_pd[800] = {0};\n"
-              "unsigned\tint\tnscr_ndev = 32;\n");
+        "/*\n * Reserve space for nscreen data structures.\n */\n"
+        "unsigned\tint\tnscr_pd[800] = {0};\n"
+        "unsigned\tint\tnscr_ndev = 32;\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_space(f, 6, 3); }),
-              "/*\n * Reserve space for nscreen data structures.\n */\n"
-              "unsigned\tint\tnscr_pd[5] = {0};\n"
-              "unsigned\tint\tnscr_ndev = 3;\n");
+        "/*\n * Reserve space for nscreen data structures.\n */\n"
+        "unsigned\tint\tnscr_pd[5] = {0};\n"
+        "unsigned\tint\tnscr_ndev = 3;\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_master(f, false, 64); }), "nscr\tI\ticfS\tnscr\t0\t0\t1\t64\t-1\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_master(f, true, 64); }),
-              "$version 2\n$interface ddi 6mp\n$entry init\nnscr\tnscr\tcS\t0\t0\t0\n");
+        "$version 2\n$interface ddi 6mp\n$entry init\nnscr\tnscr\tcS\t0\t0\t0\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_system(f, false, 8); }), "nscr\tY\t8\t0\t0\t0\t0\t0\t0\t0\n");
-    EXPECT_EQ(capture([](FILE *f) { write_nscr_system(f, true, 8); }),
-              "$version 2\nnscr\tY\t8\t0\t0\t0\t0\t0\t0\t0\t-1\n");
+    EXPECT_EQ(
+        capture([](FILE *f) { write_nscr_system(f, true, 8); }), "$version 2\nnscr\tY\t8\t0\t0\t0\t0\t0\t0\t0\t-1\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_node(f, 3); }),
-              "nscr\tnscr/0\tc\t0\nnscr\tnscr/1\tc\t1\nnscr\tnscr/2\tc\t2\n");
+        "nscr\tnscr/0\tc\t0\nnscr\tnscr/1\tc\t1\nnscr\tnscr/2\tc\t2\n");
 }
 
 TEST(Multiplexer, SizingFile)
@@ -625,4 +622,4 @@ TEST(Multiplexer, SizingFile)
     }
 }
 
-} // namespace
+}  // namespace

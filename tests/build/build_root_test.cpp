@@ -113,21 +113,20 @@ TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
 
     // The package as installed, and the files around it.
     EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/sdevice.d/vexa").value_or(""),
-              "vexa\tY\t56\t0\t0\t0\t328\t32b\t00000\t00000\n"
-              "vexa\tY\t33\t0\t0\t0\t324\t327\t00000\t00000\n"
-              "vexa\tY\t44\t0\t0\t0\t0\t0\t00000\t00000\n"
-              "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000\n"
-              "vexa\tY\t4\t0\t0\t0\t0\t0\t00000\t00000\n");
+        "vexa\tY\t56\t0\t0\t0\t328\t32b\t00000\t00000\n"
+        "vexa\tY\t33\t0\t0\t0\t324\t327\t00000\t00000\n"
+        "vexa\tY\t44\t0\t0\t0\t0\t0\t00000\t00000\n"
+        "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000\n"
+        "vexa\tY\t4\t0\t0\t0\t0\t0\t00000\t00000\n");
     EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or(""),
-              "BEGIN:\tvexa installation.\n\n"
-              "\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n"
-              "\tCreating Space.c file...\n"
-              "\tCreating Rc file...\n\n"
-              "\tFinished Rc file...\n\n"
-              "\tCreating Master and System files...\n");
+        "BEGIN:\tvexa installation.\n\n"
+        "\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n"
+        "\tCreating Space.c file...\n"
+        "\tCreating Rc file...\n\n"
+        "\tFinished Rc file...\n\n"
+        "\tCreating Master and System files...\n");
     EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/tunable").value_or(""), "290\n");
-    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/sdevice.d/vex1").value_or(""),
-              "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n");
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/sdevice.d/vex1").value_or(""), "vex1\tY\t1\t0\t0\t0\t0\t0\t0\t0\n");
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/vexadl"));
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/rc0.d/K20vexa"));
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "0\n");
@@ -143,16 +142,16 @@ TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
     // 25 of the board, the 4k (PCI) is the fifth board.
     std::string stat;
     run_in_root(o.state_dir,
-                {"/bin/sh", "-c",
-                 "stat -c '%n %t:%T' /dev/term/a01m /dev/term/g01m /dev/prg09s /dev/term/r1A /dev/prr1a "
-                 "/dev/term/r2d"},
-                &stat);
+        {"/bin/sh", "-c",
+            "stat -c '%n %t:%T' /dev/term/a01m /dev/term/g01m /dev/prg09s /dev/term/r1A /dev/prr1a "
+            "/dev/term/r2d"},
+        &stat);
     char want[512];
     int m = std::stoi(M);
     snprintf(want, sizeof want,
-             "/dev/term/a01m %x:0\n/dev/term/g01m %x:460\n/dev/prg09s %x:483\n/dev/term/r1A %x:c00\n"
-             "/dev/prr1a %x:c03\n/dev/term/r2d %x:100d\n",
-             m, m, m, m, m, m);
+        "/dev/term/a01m %x:0\n/dev/term/g01m %x:460\n/dev/prg09s %x:483\n/dev/term/r1A %x:c00\n"
+        "/dev/prr1a %x:c03\n/dev/term/r2d %x:100d\n",
+        m, m, m, m, m, m);
     EXPECT_EQ(stat, want);
     EXPECT_EQ(read_upper(o.state_dir, "/etc/ap/vexapushlist").value_or(""), M + "\t-1\t0\tldterm\n");
 }
@@ -181,8 +180,9 @@ TEST_F(BuildRun, SevenBoardsOfThreeFamiliesOnTheMultiprocessorRelease)
     EXPECT_EQ(report.find("note:"), std::string::npos) << report;
     // The new Master form, as the device table took it in.
     std::string mdev = read_upper(o.state_dir, "/etc/conf/cf.d/mdevice").value_or("");
-    EXPECT_NE(mdev.find("\nvexa\t-\thcS\tvexa\t0\t" + major_of(o.state_dir, "vexa") + "\t0\t0\t-1\n"),
-              std::string::npos) << mdev;
+    EXPECT_NE(
+        mdev.find("\nvexa\t-\thcS\tvexa\t0\t" + major_of(o.state_dir, "vexa") + "\t0\t0\t-1\n"), std::string::npos)
+        << mdev;
     std::string sys = read_upper(o.state_dir, "/etc/conf/sdevice.d/vexa").value_or("");
     EXPECT_EQ(sys.substr(0, 11), "$version 2\n");
     EXPECT_NE(sys.find("vexa\tY\t8\t0\t0\t0\t0\t0\t00000\t00000\t-1\n"), std::string::npos) << sys;
@@ -247,7 +247,7 @@ TEST_F(BuildRun, FailingDriverInstallationShowsItsLog)
     ASSERT_TRUE(s.wait_exit(20000)) << s.text();
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
     EXPECT_NE(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or("").find("idinstall -a vexa failed"),
-              std::string::npos);
+        std::string::npos);
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/Driver.o"));
     // The download stub got no space file of the failed driver.
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/space.c"));
@@ -339,9 +339,9 @@ TEST_F(BuildRun, MultiplexerInstalledBeforeTheDriver)
     EXPECT_TRUE(has_line(report, "vexa: nscreen devices 32")) << report;
     EXPECT_TRUE(has_line(report, "vexa: consistent")) << report;
     EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/pack.d/nscr/space.c").value_or(""),
-              "/*\n * Reserve space for nscreen data structures.\n */\n"
-              "unsigned\tint\tnscr_pd[1184] = {0};\n"
-              "unsigned\tint\tnscr_ndev = 32;\n");
+        "/*\n * Reserve space for nscreen data structures.\n */\n"
+        "unsigned\tint\tnscr_pd[1184] = {0};\n"
+        "unsigned\tint\tnscr_ndev = 32;\n");
     EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/node.d/nscrm0").value_or(""), "clone\tnscrm0\tc\tnscr\n");
     std::string mdev = read_upper(o.state_dir, "/etc/conf/mdevice.d/vexa").value_or("");
     EXPECT_EQ(mdev.rfind("$version 2\n$interface ddi 6mp\n$entry init\n$depend nscr\nvexa\tvexa\thcS\t0\t", 0), 0u)
@@ -378,10 +378,11 @@ TEST_F(BuildRun, MultiplexerAndTheCloneDriver)
     Options p;
     p.state_dir = fresh_state("build-nscr-noclone");
     p.release = "4.2";
-    ASSERT_EQ(run_in_root(p.state_dir, {"/bin/sh", "-c",
-                                        "rm -rf /etc/conf/pack.d/clone /etc/conf/sdevice.d/clone "
-                                        "/etc/conf/node.d/clone && sed -i '/^clone/d' /etc/conf/cf.d/mdevice"}),
-              0);
+    ASSERT_EQ(run_in_root(p.state_dir,
+                  {"/bin/sh", "-c",
+                      "rm -rf /etc/conf/pack.d/clone /etc/conf/sdevice.d/clone "
+                      "/etc/conf/node.d/clone && sed -i '/^clone/d' /etc/conf/cf.d/mdevice"}),
+        0);
     Session t(p, {NSCR_PROBE, "8"});
     ASSERT_TRUE(t.wait_text("Please press any key to continue: ", 60000)) << t.text();
     // Wider than the window's inside on 80 columns: broken at a blank.
@@ -412,4 +413,4 @@ TEST_F(BuildRun, FailingMultiplexerInstallationReturnsToTheDialogue)
     EXPECT_EQ(log.find("finished."), std::string::npos) << log;
 }
 
-} // namespace
+}  // namespace

@@ -21,10 +21,7 @@ inline std::vector<Message> &messages()
     return list;
 }
 
-inline void capture_message(int line, const char *msg)
-{
-    messages().push_back({line, msg});
-}
+inline void capture_message(int line, const char *msg) { messages().push_back({line, msg}); }
 
 inline bool bus_at() { return false; }
 inline bool bus_mc() { return true; }

@@ -22,37 +22,37 @@ const ErrorCase error_cases[] = {
     {"isa_without_io", "config_begin\nboard Nurv_K/Z_(ISA)\nmem 0xd0000\nline\n", "io port not specified", 5},
     {"isa_without_io_or_mem", "config_begin\nboard Nurv_Gridlet_(ISA)\nline\n", "io port not specified", 4},
     {"isa_without_mem", "config_begin\nboard Nurv_K/Z_(ISA) io 0x200\nline speed 3\n", "memory address not specified",
-     3},
+        3},
     {"eisa_without_mem", "config_begin\nboard Nurv_VEX/Z_(EISA)\nline\n", "memory address not specified", 4},
     {"zvm_eisa_without_mem", "config_begin\nboard Nurv_Zvm_(EISA)\nmodule\n", "memory address not specified", 4},
     {"line_without_speed", "config_begin\nboard Nurv_K/Z_(MC)\nline\nconc\n", "line speed not specified", 5},
     {"conc_without_type", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc\nconc\n",
-     "concentrator type not specified", 6},
+        "concentrator type not specified", 6},
     {"conc_without_speed", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz\nconc\n",
-     "concentrator line speed not specified", 6},
+        "concentrator line speed not specified", 6},
     {"conc_without_nports", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz speed 3\nconc\n",
-     "number of ports on concentrator not specified", 6},
+        "number of ports on concentrator not specified", 6},
     {"conc_without_id", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz speed 3 nports 16\nline\n",
-     "concentrator id letter not specified", 6},
+        "concentrator id letter not specified", 6},
     {"module_without_type", "config_begin\nboard Nurv_Zvm_(MC)\nmodule\nmodule\n", "EBI module type not specified", 5},
     {"module_without_nports", "config_begin\nboard Nurv_Zvm_(MC)\nmodule ports\nmodule\n",
-     "number of ports on EBI module not specified", 5},
+        "number of ports on EBI module not specified", 5},
     {"module_without_id", "config_begin\nboard Nurv_Zvm_(MC)\nmodule ports nports 8\nboard\n",
-     "EBI module id letter not specified", 5},
+        "EBI module id letter not specified", 5},
     {"setting_checks_tail_too", "config_begin\nboard Nurv_Zvm_(MC)\nmodule ports nports 8\nttyname tty\n",
-     "EBI module id letter not specified", 4},
+        "EBI module id letter not specified", 4},
     {"line_before_board", "config_begin\nline\n", "must specify board before line info", 3},
     {"line_before_board_same_row", "config_begin\nline x\n", "must specify board before line info", 2},
     {"line_on_zvm", "config_begin\nboard Nurv_Zvm_(PCI)\nline\n", "line not vaild for PC/vm", 4},
     {"conc_without_line", "config_begin\nboard Nurv_K/Z_(MC)\nconc\n", "must specify line info before concentrator", 4},
     {"conc_after_new_board", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nboard Nurv_K/Z_(MC)\nconc\n",
-     "must specify line info before concentrator", 6},
+        "must specify line info before concentrator", 6},
     {"module_without_board", "config_begin\nmodule\n", "must specify board info before EBI modules", 3},
     {"module_after_line", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nmodule\n",
-     "must specify concentrator info before EBI module", 5},
+        "must specify concentrator info before EBI module", 5},
     {"module_after_second_line",
-     "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz speed 3 nports 8 id a\nline speed 3\nmodule\n",
-     "must specify concentrator info before EBI module", 7},
+        "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz speed 3 nports 8 id a\nline speed 3\nmodule\n",
+        "must specify concentrator info before EBI module", 7},
     {"ttyname_at_eof", "config_begin\nttyname\n", "unexpeced end of file", 3},
     {"cuname_at_eof", "config_begin\ncuname ", "unexpeced end of file", 2},
     {"major_at_eof", "config_begin\nmajor\n", "unexpected end of file", 3},
@@ -68,37 +68,39 @@ const ErrorCase error_cases[] = {
     {"io_bad_number", "config_begin\nboard Nurv_K/Z_(ISA)\nio 0x3g0\n", "bad number for IO port", 4},
     {"io_at_eof", "config_begin\nboard Nurv_K/Z_(ISA)\nio\n", "unexpected end of file", 4},
     {"mem_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nmemory 0xd0000\n", "memory address only vaild for boards",
-     4},
+        4},
     {"mem_bad_number", "config_begin\nboard Nurv_K/Z_(EISA)\nmem d0000\n", "bad number for memory address", 4},
-    {"method_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nmethod Custom\n", "install method only vaild for boards",
-     4},
+    {"method_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nmethod Custom\n",
+        "install method only vaild for boards", 4},
     {"method_at_eof", "config_begin\nboard Nurv_K/Z_(MC)\nmethod\n", "unexpected end of file", 4},
-    {"status_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nstatus Yes\n", "config status only vaild for boards", 4},
+    {"status_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nstatus Yes\n", "config status only vaild for boards",
+        4},
     {"nports_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nnports 8\n",
-     "nports only valid for concentrators or modules", 4},
+        "nports only valid for concentrators or modules", 4},
     {"nports_bad_number", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc nports 16x\n",
-     "bad number for number of ports", 5},
-    {"speed_on_board", "config_begin\nboard Nurv_K/Z_(MC)\nspeed 3\n", "speed valid only for lines or concentrators.", 3},
+        "bad number for number of ports", 5},
+    {"speed_on_board", "config_begin\nboard Nurv_K/Z_(MC)\nspeed 3\n", "speed valid only for lines or concentrators.",
+        3},
     {"speed_bad_number", "config_begin\nboard Nurv_K/Z_(MC)\nline speed fast\n", "bad number for line speed", 4},
     {"id_upper_case", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz\nid A\n",
-     "id should be one letter, a - z", 6},
+        "id should be one letter, a - z", 6},
     {"id_two_letters", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz\nid ab\n",
-     "id should be one letter, a - z", 6},
+        "id should be one letter, a - z", 6},
     {"id_letter_checked_first", "config_begin\nboard Nurv_K/Z_(MC)\nid 7\n", "id should be one letter, a - z", 4},
     {"id_on_board", "config_begin\nboard Nurv_K/Z_(MC)\nid c\n", "id only valid for concentrators or modules", 4},
     {"id_at_eof", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc\nid ", "unexpected end of file", 5},
     {"kz_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nkz\n", "kz only valid for concentrators", 5},
     {"vex_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nvex\n", "kz only valid for concentrators", 5},
-    {"ports_on_conc", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc\nports\n", "ports only valid for EBI modules",
-     6},
+    {"ports_on_conc", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc\nports\n",
+        "ports only valid for EBI modules", 6},
     {"modem_on_conc", "config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc\nmodem\n",
-     "modem only valid for modem modules", 6},
-    {"board_type_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nNurv_K/Z_(ISA)\n", "unexpected Nurv_K/Z_(ISA) string",
-     5},
+        "modem only valid for modem modules", 6},
+    {"board_type_on_line", "config_begin\nboard Nurv_K/Z_(MC)\nline\nNurv_K/Z_(ISA)\n",
+        "unexpected Nurv_K/Z_(ISA) string", 5},
     {"board_type_first", "config_begin Nurv_Zvm_(PCI) ", "unexpected PCI/Zvm string", 1},
 };
 
-class ReaderErrors : public ConfigTest, public ::testing::WithParamInterface<ErrorCase> {};
+class ReaderErrors : public ConfigTest, public ::testing::WithParamInterface<ErrorCase> { };
 
 TEST_P(ReaderErrors, OneMessageWithItsLine)
 {
@@ -110,7 +112,7 @@ TEST_P(ReaderErrors, OneMessageWithItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderErrors, ::testing::ValuesIn(error_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Every board type keyword outside a board has its own message.
 TEST_F(ConfigTest, MisplacedBoardTypeMessages)
@@ -200,8 +202,8 @@ TEST_F(ConfigTest, KeywordTableLookups)
 
 TEST_F(ConfigTest, ConcentratorBoardFromTheExample)
 {
-    ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) line speed 3 conc kz speed 3 nports 16 id c config_end\n"),
-              0);
+    ASSERT_EQ(
+        read_text("config_begin board Nurv_K/Z_(MC) line speed 3 conc kz speed 3 nports 16 id c config_end\n"), 0);
     EXPECT_TRUE(messages().empty());
     NODE *b = find_board(0);
     ASSERT_NE(b, nullptr);
@@ -227,7 +229,7 @@ TEST_F(ConfigTest, NumbersWithBaseAndFieldWidth)
                         "board Nurv_K/Z_(MC) line speed -3\n"
                         "major 0x10 altpin 010 chsize -20 ttysize +7\n"
                         "config_end\n"),
-              0);
+        0);
     EXPECT_EQ(find_board(0)->b.ioport, 512);
     EXPECT_STREQ(find_board(0)->b.iostr, "01000");
     EXPECT_EQ(find_board(0)->b.memaddr, 0xd0000u);
@@ -249,7 +251,7 @@ TEST_F(ConfigTest, UnrecognisedWordsAreSkipped)
 {
     ASSERT_EQ(read_text("some words first io 0x200 board Nurv_VEX/Z_(MC)\n"
                         "config_begin\nboard Nurv_K/Z_(MC) foo\nline bar speed 3 config_end\n"),
-              0);
+        0);
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(count_boards(), 1);
     EXPECT_EQ(find_board(0)->b.brdtype, KZ_MC);
@@ -260,7 +262,7 @@ TEST_F(ConfigTest, CableOnAConcentratorIsIgnored)
 {
     ASSERT_EQ(read_text("config_begin\nboard Nurv_K/Z_(MC)\nline speed 3\nconc kz cable 8W speed 5\n"
                         "connect 4W/Direct\nconfig_end\n"),
-              0);
+        0);
     NODE *c = first_of_kind(CONC_NODE);
     EXPECT_EQ(c->c.speed, 5);
     EXPECT_TRUE(c->c.has_speed);
@@ -279,7 +281,7 @@ TEST_F(ConfigTest, ZvmBoardWithoutLines)
     ASSERT_EQ(read_text("config_begin\nboard Nurv_Zvm_(PCI)\n"
                         "module ports nports 16 id a\nmodule modem nports 8 id b\nmodule ports nports 4 id c\n"
                         "config_end\n"),
-              0);
+        0);
     NODE *b = find_board(0);
     EXPECT_EQ(b->b.nmod[0], 3);
     EXPECT_EQ(b->b.nmod[1], 0);
@@ -295,7 +297,7 @@ TEST_F(ConfigTest, ModulesCountPerLine)
                         "line speed 74 conc vex speed 74 nports 16 id c module ports nports 8 id d\n"
                         "module modem nports 4 id e conc vex speed 74 nports 8 id f\n"
                         "config_end\n"),
-              0);
+        0);
     NODE *b = find_board(0);
     EXPECT_EQ(b->b.nconc[0], 1);
     EXPECT_EQ(b->b.nconc[1], 2);
@@ -308,7 +310,7 @@ TEST_F(ConfigTest, FieldsInAnyOrderLastWins)
 {
     ASSERT_EQ(read_text("config_begin board status Yes Nurv_K/Z_(ISA) mem 0xc0000 io 0x200 method Basic\n"
                         "io 0x300 method Custom Nurv_K/Z_(EISA) config_end\n"),
-              0);
+        0);
     NODE *b = find_board(0);
     EXPECT_EQ(b->b.brdtype, KZ_EISA);
     EXPECT_EQ(b->b.ioport, 0x300);
@@ -387,10 +389,7 @@ TEST_F(ConfigTest, NodesBeforeAnErrorStay)
 
 // ------------------------------------------------------- exhausted memory
 size_t fail_size;
-void *failing_alloc(size_t size)
-{
-    return size == fail_size ? nullptr : malloc(size);
-}
+void *failing_alloc(size_t size) { return size == fail_size ? nullptr : malloc(size); }
 
 TEST_F(ConfigTest, OutOfMemory)
 {

@@ -51,12 +51,12 @@ TEST_F(SizingTest, ReadSizValue)
         {"BSSIZE=64\n", "BSSIZE", 64},
         {"BSSIZE 64\n", "BSSIZE", 64},
         {"BSSIZE: 64 bytes\n", "BSSIZE", 64},
-        {"CHSIZE=100\nCHSIZE=300\n", "CHSIZE", 300},       // the last line counts
-        {"CHSIZE=100\nCHSIZE=\n", "CHSIZE", 0},            // ... even without figures
-        {"# BSSIZE 64\n BSSIZE 32\n", "BSSIZE", 0},        // must begin the line
-        {"FWSIZE 12 and 13\n", "FWSIZE", 12},              // first run of figures
+        {"CHSIZE=100\nCHSIZE=300\n", "CHSIZE", 300},  // the last line counts
+        {"CHSIZE=100\nCHSIZE=\n", "CHSIZE", 0},       // ... even without figures
+        {"# BSSIZE 64\n BSSIZE 32\n", "BSSIZE", 0},   // must begin the line
+        {"FWSIZE 12 and 13\n", "FWSIZE", 12},         // first run of figures
         {"BDSIZE size-2 256\n", "BDSIZE", 2},
-        {"VPIXSZ 28", "VPIXSZ", 28},                       // last line without newline
+        {"VPIXSZ 28", "VPIXSZ", 28},  // last line without newline
         {"CHSIZE 99999999999999999999\n", "CHSIZE", 0x7fffffff},
         {"", "BDSIZE", 0},
     };
@@ -130,9 +130,8 @@ TEST_F(SizingTest, EnvironmentValues)
         const char *ttysz, *untsiz;  // nullptr: unset
         int tty, unt;
     } cases[] = {
-        {"0x40", "010", 64, 8},
-        {"", nullptr, 9, 5},        // set but empty: the tree's value
-        {"abc", "12abc", 0, 12},    // the leading number, 0 for none
+        {"0x40", "010", 64, 8}, {"", nullptr, 9, 5},  // set but empty: the tree's value
+        {"abc", "12abc", 0, 12},                      // the leading number, 0 for none
     };
     for (const auto &c : cases) {
         c.ttysz ? setenv("TTYSZ", c.ttysz, 1) : unsetenv("TTYSZ");
@@ -166,7 +165,7 @@ TEST_F(ConfigTest, DeviceNamesOfEachFamily)
     ASSERT_EQ(read_text("config_begin\nboard Nurv_K/Z_(MC)\nconfig_end\n"), 0);
     ASSERT_EQ(read_text("config_begin\nboard Corvane_Zp_8 nports 8\nttyname ttya\ncuname cua\nprname pra\n"
                         "config_end\n"),
-              0);
+        0);
     EXPECT_STREQ(family_ttyname("vexa"), "ttya");  // the walk passes the corv boards
     EXPECT_STREQ(family_prname("vexa"), "pra");
     EXPECT_EQ(family_cuname("vexa"), nullptr);

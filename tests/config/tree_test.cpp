@@ -55,35 +55,33 @@ struct CheckCase {
 const CheckCase check_cases[] = {
     {"board_no_type", [](NODE *) {}, BOARD_NODE, "board type not specified"},
     {"mc_board_needs_nothing", [](NODE *n) { n->b.brdtype = KZ_MC, n->b.has_type = 1; }, BOARD_NODE, nullptr},
-    {"isa_io_first",
-     [](NODE *n) { n->b.brdtype = KZ_ISA, n->b.has_type = 1; }, BOARD_NODE, "io port not specified"},
-    {"isa_then_mem",
-     [](NODE *n) { n->b.brdtype = GRID_ISA, n->b.has_type = 1, n->b.has_io = 1; }, BOARD_NODE,
-     "memory address not specified"},
-    {"eisa_mem_only",
-     [](NODE *n) { n->b.brdtype = ZVM_EISA, n->b.has_type = 1; }, BOARD_NODE, "memory address not specified"},
-    {"eisa_complete",
-     [](NODE *n) { n->b.brdtype = VEXZ_EISA, n->b.has_type = 1, n->b.has_mem = 1; }, BOARD_NODE, nullptr},
+    {"isa_io_first", [](NODE *n) { n->b.brdtype = KZ_ISA, n->b.has_type = 1; }, BOARD_NODE, "io port not specified"},
+    {"isa_then_mem", [](NODE *n) { n->b.brdtype = GRID_ISA, n->b.has_type = 1, n->b.has_io = 1; }, BOARD_NODE,
+        "memory address not specified"},
+    {"eisa_mem_only", [](NODE *n) { n->b.brdtype = ZVM_EISA, n->b.has_type = 1; }, BOARD_NODE,
+        "memory address not specified"},
+    {"eisa_complete", [](NODE *n) { n->b.brdtype = VEXZ_EISA, n->b.has_type = 1, n->b.has_mem = 1; }, BOARD_NODE,
+        nullptr},
     {"pci_complete", [](NODE *n) { n->b.brdtype = ZVM_PCI, n->b.has_type = 1; }, BOARD_NODE, nullptr},
     {"corvane_complete", [](NODE *n) { n->b.brdtype = 106, n->b.has_type = 1; }, BOARD_NODE, nullptr},
     {"line", [](NODE *) {}, LINE_NODE, "line speed not specified"},
     {"line_complete", [](NODE *n) { n->l.has_speed = 1; }, LINE_NODE, nullptr},
     {"conc_nothing_set", [](NODE *) {}, CONC_NODE, "concentrator type not specified"},
     {"conc_speed", [](NODE *n) { n->c.has_type = 1, n->c.has_id = 1; }, CONC_NODE,
-     "concentrator line speed not specified"},
+        "concentrator line speed not specified"},
     {"conc_nports", [](NODE *n) { n->c.has_type = 1, n->c.has_speed = 1; }, CONC_NODE,
-     "number of ports on concentrator not specified"},
+        "number of ports on concentrator not specified"},
     {"conc_id", [](NODE *n) { n->c.has_type = 1, n->c.has_speed = 1, n->c.has_nports = 1; }, CONC_NODE,
-     "concentrator id letter not specified"},
+        "concentrator id letter not specified"},
     {"module_type", [](NODE *n) { n->m.has_nports = 1; }, MODULE_NODE, "EBI module type not specified"},
     {"module_nports", [](NODE *n) { n->m.has_type = 1; }, MODULE_NODE, "number of ports on EBI module not specified"},
     {"module_id", [](NODE *n) { n->m.has_type = 1, n->m.has_nports = 1; }, MODULE_NODE,
-     "EBI module id letter not specified"},
+        "EBI module id letter not specified"},
     {"setting", [](NODE *) {}, TTYNAME_NODE, nullptr},
     {"number_setting", [](NODE *) {}, VPIXSIZE_NODE, nullptr},
 };
 
-class CheckNode : public ConfigTest, public ::testing::WithParamInterface<CheckCase> {};
+class CheckNode : public ConfigTest, public ::testing::WithParamInterface<CheckCase> { };
 
 TEST_P(CheckNode, Message)
 {
@@ -100,8 +98,8 @@ TEST_P(CheckNode, Message)
     append_node(n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CheckNode, ::testing::ValuesIn(check_cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckNode, ::testing::ValuesIn(check_cases), [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ConfigTest, CountsOnAnEmptyTree)
 {
@@ -149,7 +147,7 @@ protected:
                             " module ports nports 16 id f\n"
                             "ttyname tty\n"
                             "config_end\n"),
-                  0);
+            0);
         vex = find_board(0);
         zvm = find_board(1);
     }
@@ -258,7 +256,8 @@ TEST_F(TreeEdit, TypedAddersSetValueAndFlagTogether)
                        "\t\tconc kz\n\t\t\tconnect 4W/Direct\n\t\t\tspeed 2\n\t\t\tnports 8\n\t\t\tid g\n"
                        "\t\t\tmodule modem\n\t\t\t\tnports 4\n"
                        "board\tNurv_Zvm_(MC)\n"),
-              std::string::npos) << out;
+        std::string::npos)
+        << out;
 
     set_board_type(zvm, ZVM_ISA);
     set_board_io(zvm, "0x324");

@@ -68,10 +68,22 @@ TEST(ParseNumber, BaseDetectionAndWholeWord)
         bool ok;
         int64_t value;
     } cases[] = {
-        {"0", true, 0},        {"42", true, 42},    {"-42", true, -42},  {"+7", true, 7},
-        {"0x1f", true, 31},    {"0X1F", true, 31},  {"-0x10", true, -16}, {"01000", true, 512},
-        {"0x3g0", false, 0},   {"09", false, 0},    {"0x", false, 0},    {"x1", false, 0},
-        {"-", false, 0},       {"12abc", false, 0}, {"1 ", false, 0},    {"0xd0000", true, 0xd0000},
+        {"0", true, 0},
+        {"42", true, 42},
+        {"-42", true, -42},
+        {"+7", true, 7},
+        {"0x1f", true, 31},
+        {"0X1F", true, 31},
+        {"-0x10", true, -16},
+        {"01000", true, 512},
+        {"0x3g0", false, 0},
+        {"09", false, 0},
+        {"0x", false, 0},
+        {"x1", false, 0},
+        {"-", false, 0},
+        {"12abc", false, 0},
+        {"1 ", false, 0},
+        {"0xd0000", true, 0xd0000},
     };
     for (const auto &c : cases) {
         uint64_t v = 12345;

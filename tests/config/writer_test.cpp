@@ -4,20 +4,19 @@
 
 namespace {
 
-const char zvm_example[] =
-    "config_begin\n"
-    "board\tNurv_Zvm_(ISA)\n"
-    "\tio 0x324\n"
-    "\tmem 0xd0000\n"
-    "\tmethod Custom\n"
-    "\tstatus Yes\n"
-    "\tmodule ports\n"
-    "\t\tnports 16\n"
-    "\t\tid a\n"
-    "\tmodule modem\n"
-    "\t\tnports 8\n"
-    "\t\tid b\n"
-    "config_end\n";
+const char zvm_example[] = "config_begin\n"
+                           "board\tNurv_Zvm_(ISA)\n"
+                           "\tio 0x324\n"
+                           "\tmem 0xd0000\n"
+                           "\tmethod Custom\n"
+                           "\tstatus Yes\n"
+                           "\tmodule ports\n"
+                           "\t\tnports 16\n"
+                           "\t\tid a\n"
+                           "\tmodule modem\n"
+                           "\t\tnports 8\n"
+                           "\t\tid b\n"
+                           "config_end\n";
 
 NODE *zvm_module(NODE *board, int type, int ports, char id)
 {
@@ -62,17 +61,17 @@ TEST_F(ConfigTest, SettingsFollowAllBoards)
 {
     ASSERT_EQ(read_text("config_begin board Nurv_K/Z_(MC) ttyname tty\n"
                         "board Nurv_8k nports 8 method Basic status Yes altpin 1 config_end\n"),
-              0);
+        0);
     const std::string written = write_text();
     EXPECT_EQ(written,
-              "config_begin\n"
-              "board\tNurv_K/Z_(MC)\n"
-              "\tstatus No\n"
-              "board\tNurv_8k\n"
-              "\tnports 8\n"
-              "ttyname tty\n"
-              "altpin 1\n"
-              "config_end\n");
+        "config_begin\n"
+        "board\tNurv_K/Z_(MC)\n"
+        "\tstatus No\n"
+        "board\tNurv_8k\n"
+        "\tnports 8\n"
+        "ttyname tty\n"
+        "altpin 1\n"
+        "config_end\n");
     free_tree();
     ASSERT_EQ(read_text(written), 0);
     NODE *n = first_node();
@@ -89,21 +88,21 @@ TEST_F(ConfigTest, WriterFieldRules)
                         "board Corvane_16_(EISA) mem 0xd0000 nports 16\n"
                         "board Nurv_4k io 0X2A0 mem 0xd8000 nports 4\n"
                         "config_end\n"),
-              0);
+        0);
     EXPECT_EQ(write_text(),
-              "config_begin\n"
-              "board\tNurv_K/Z_(ISA)\n"
-              "\tio 0x8000\n"        // the port as an unsigned 16-bit number
-              "\tmem 0x000D00000\n"  // the text as read
-              "\tstatus No\n"
-              "board\tCorvane_16_(EISA)\n"
-              "\tmem 0xd0000\n"
-              "\tnports 16\n"
-              "board\tNurv_4k\n"
-              "\tio 0x2a0\n"
-              "\tmem 0xd8000\n"
-              "\tnports 4\n"
-              "config_end\n");
+        "config_begin\n"
+        "board\tNurv_K/Z_(ISA)\n"
+        "\tio 0x8000\n"        // the port as an unsigned 16-bit number
+        "\tmem 0x000D00000\n"  // the text as read
+        "\tstatus No\n"
+        "board\tCorvane_16_(EISA)\n"
+        "\tmem 0xd0000\n"
+        "\tnports 16\n"
+        "board\tNurv_4k\n"
+        "\tio 0x2a0\n"
+        "\tmem 0xd8000\n"
+        "\tnports 4\n"
+        "config_end\n");
 }
 
 TEST_F(ConfigTest, WriterOnUnsetTypes)
@@ -115,12 +114,12 @@ TEST_F(ConfigTest, WriterOnUnsetTypes)
     c->c.conctype = T_PORTS;  // not a concentrator type
     add_module(c);
     EXPECT_EQ(write_text(),
-              "config_begin\n"
-              "board\tunknown\n"
-              "\tline 0\n"
-              "\t\tconc unknown\n"
-              "\t\t\tmodule unknown\n"
-              "config_end\n");
+        "config_begin\n"
+        "board\tunknown\n"
+        "\tline 0\n"
+        "\t\tconc unknown\n"
+        "\t\t\tmodule unknown\n"
+        "config_end\n");
 }
 
 TEST_F(ConfigTest, PrefixAndSuffixOnEveryLine)
@@ -128,8 +127,14 @@ TEST_F(ConfigTest, PrefixAndSuffixOnEveryLine)
     ASSERT_EQ(read_text("config_begin board Nurv_Zvm_(MC) module ports nports 16 id a major 3 config_end\n"), 0);
     std::string out = write_text(" *", "*");
     const char *expected_lines[] = {
-        " * config_begin", " * board\tNurv_Zvm_(MC)", " *\tstatus No", " *\tmodule ports",
-        " *\t\tnports 16",   " *\t\tid a",             " * major 3",   " * config_end",
+        " * config_begin",
+        " * board\tNurv_Zvm_(MC)",
+        " *\tstatus No",
+        " *\tmodule ports",
+        " *\t\tnports 16",
+        " *\t\tid a",
+        " * major 3",
+        " * config_end",
     };
     size_t pos = 0;
     for (const char *line : expected_lines) {
@@ -178,7 +183,7 @@ TEST(EmitLine, PrefixSuffixAndColumn72)
 }
 
 // Every sample is exactly what the writer makes of it.
-class SampleRoundTrip : public ConfigTest, public ::testing::WithParamInterface<const char *> {};
+class SampleRoundTrip : public ConfigTest, public ::testing::WithParamInterface<const char *> { };
 
 TEST_P(SampleRoundTrip, ReadWriteGivesTheSameBytes)
 {

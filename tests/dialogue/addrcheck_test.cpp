@@ -22,7 +22,7 @@ TEST(AddressCheck, MemoryRanges)
         {"0x000A0000", "A0000", "0A7FFF"},
         {"0xF0000000", "F0000000", "0F0007FFF"},
         {"0xFA000000", "FA000000", "0FA007FFF"},
-        {"0x000D00000", "D00000", "0D07FFF"},   // a 32 KB window, not the text rule
+        {"0x000D00000", "D00000", "0D07FFF"},  // a 32 KB window, not the text rule
         {"0xd0000", "d0000", "0d7FFF"},
     };
     for (const Case &c : cases) {
@@ -63,14 +63,14 @@ TEST(AddressCheck, IdcheckCommandsAndAnswers)
 TEST(Legends, RowsFitTheScreen)
 {
     for (Legend k : {Legend::BoardLast, Legend::BoardMore, Legend::Options, Legend::LineOrModule,
-                     Legend::LineOrModuleNoF5, Legend::LineMore, Legend::IdSelect, Legend::IdSelectNoF5,
-                     Legend::IdSelectMore, Legend::Blank, Legend::IdSelection, Legend::PickList}) {
+             Legend::LineOrModuleNoF5, Legend::LineMore, Legend::IdSelect, Legend::IdSelectNoF5, Legend::IdSelectMore,
+             Legend::Blank, Legend::IdSelection, Legend::PickList}) {
         EXPECT_EQ(strlen(legend_upper(k)), 80u);
         EXPECT_GE(strlen(legend_lower(k)), 79u);  // two rows of the table are one short
         EXPECT_LE(strlen(legend_lower(k)), 80u);
     }
     EXPECT_STREQ(legend_lower(Legend::IdSelectNoF5),
-                 " F1=Help       F2=Choice             F4=PrevScreen                 F6=SelectID ");
+        " F1=Help       F2=Choice             F4=PrevScreen                 F6=SelectID ");
 }
 
 }  // namespace

@@ -26,18 +26,15 @@ std::string two_boards(const char *io2)
 {
     std::string s = ONE_KZ;
     std::string second = std::string("board\tNurv_Zvm_(ISA)\n\tio ") + io2 +
-                         "\n\tmem 0x000D8000\n\tmethod Custom\n\tstatus Yes\n"
-                         "\tmodule ports\n\t\tnports 16\n\t\tid c\n";
+        "\n\tmem 0x000D8000\n\tmethod Custom\n\tstatus Yes\n"
+        "\tmodule ports\n\t\tnports 16\n\t\tid c\n";
     s.insert(s.find("ttyname"), second);
     return s;
 }
 
 // Leaving an address field runs idcheck in the root, which can take longer
 // than a short pause in the output.
-void settle(Session &s)
-{
-    s.wait_quiet(600, 10000);
-}
+void settle(Session &s) { s.wait_quiet(600, 10000); }
 
 class BoardScreen : public ::testing::Test {
 protected:
@@ -63,15 +60,15 @@ protected:
     static std::string form_text(const Session &s, int r, int c, int w) { return s.region(r + 6, c + 8, 1, w); }
 };
 
-
 std::string kz_board(const char *io, const char *letters = "")
 {
-    std::string s = std::string("board\tNurv_K/Z_(ISA)\n\tio ") + io +
-                    "\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n";
+    std::string s =
+        std::string("board\tNurv_K/Z_(ISA)\n\tio ") + io + "\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n";
     for (int l = 0; l < 2 && letters[l]; l++)
         s += std::string("\tline ") + char('0' + l) +
-             "\n\t\tcable 8W/Direct\n\t\tspeed 14\n\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n"
-             "\t\t\tnports 16\n\t\t\tid " + letters[l] + "\n";
+            "\n\t\tcable 8W/Direct\n\t\tspeed 14\n\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n"
+            "\t\t\tnports 16\n\t\t\tid " +
+            letters[l] + "\n";
     return s;
 }
 
@@ -326,10 +323,10 @@ TEST_F(BoardScreen, EscapeLeavesTheFileUnchanged)
     Options o = root("dlg-esc", conf);
     Session s(o, {VEXAINST, "-e"});
     start(s);
-    s.type("  ");       // count 2 -> 3 -> 4 (not left yet)
-    s.key(Key::Tab);    // two boards added in the tree
+    s.type("  ");     // count 2 -> 3 -> 4 (not left yet)
+    s.key(Key::Tab);  // two boards added in the tree
     s.key(Key::Down);
-    s.type(" ");        // and a type changed
+    s.type(" ");  // and a type changed
     s.key(Key::Down);
     settle(s);
     s.type("q");

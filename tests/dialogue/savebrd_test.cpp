@@ -6,8 +6,8 @@
 
 namespace {
 
-BoardScreenValues one_page(const char *type, const char *io, const char *mem, const char *method = "Custom",
-                           const char *modules = "")
+BoardScreenValues one_page(
+    const char *type, const char *io, const char *mem, const char *method = "Custom", const char *modules = "")
 {
     BoardScreenValues v;
     v.count = 1;
@@ -15,19 +15,15 @@ BoardScreenValues one_page(const char *type, const char *io, const char *mem, co
     return v;
 }
 
-const char ZVM_ISA_BOARD[] =
-    "board Nurv_Zvm_(ISA) io 0x324 mem 0x000D8000 method Custom status Yes\n"
-    "module ports nports 16 id e\nmodule modem nports 8 id f\n";
-const char VEX_PCI_BOARD[] =
-    "board Nurv_VEX/Z_(PCI) io 0x0 mem 0x000000000 method Basic status No\n"
-    "line cable 8W/Direct speed 74\n conc vex connect 8W/Direct speed 74 nports 16 id a\n"
-    "line cable 8W/Direct speed 74\n conc vex connect 8W/Direct speed 74 nports 16 id b\n";
-const char KZ_EISA_BOARD[] =
-    "board Nurv_K/Z_(EISA) mem 0xF3000000 method Basic status No\n"
-    "line cable 8W/Direct speed 14\n conc kz connect 8W/Direct speed 14 nports 16 id a\n";
-const char KZ_MC_BOARD[] =
-    "board Nurv_K/Z_(MC) method Basic status No\n"
-    "line cable 8W/Direct speed 14\n conc kz connect 8W/Direct speed 14 nports 16 id a\n";
+const char ZVM_ISA_BOARD[] = "board Nurv_Zvm_(ISA) io 0x324 mem 0x000D8000 method Custom status Yes\n"
+                             "module ports nports 16 id e\nmodule modem nports 8 id f\n";
+const char VEX_PCI_BOARD[] = "board Nurv_VEX/Z_(PCI) io 0x0 mem 0x000000000 method Basic status No\n"
+                             "line cable 8W/Direct speed 74\n conc vex connect 8W/Direct speed 74 nports 16 id a\n"
+                             "line cable 8W/Direct speed 74\n conc vex connect 8W/Direct speed 74 nports 16 id b\n";
+const char KZ_EISA_BOARD[] = "board Nurv_K/Z_(EISA) mem 0xF3000000 method Basic status No\n"
+                             "line cable 8W/Direct speed 14\n conc kz connect 8W/Direct speed 14 nports 16 id a\n";
+const char KZ_MC_BOARD[] = "board Nurv_K/Z_(MC) method Basic status No\n"
+                           "line cable 8W/Direct speed 14\n conc kz connect 8W/Direct speed 14 nports 16 id a\n";
 
 struct TypeChange {
     const char *name;
@@ -37,7 +33,7 @@ struct TypeChange {
     const char *io, *mem;
 };
 
-class SaveTypeChange : public TreeTest, public ::testing::WithParamInterface<TypeChange> {};
+class SaveTypeChange : public TreeTest, public ::testing::WithParamInterface<TypeChange> { };
 
 TEST_P(SaveTypeChange, AddressesFollowOldAndNewType)
 {
@@ -57,31 +53,28 @@ TEST_P(SaveTypeChange, AddressesFollowOldAndNewType)
     EXPECT_EQ(count_boards(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Types, SaveTypeChange,
-    ::testing::Values(
-        TypeChange{"isa_to_eisa", kz_isa("0x108", "ab"), one_page("Nurv_K/Z_(EISA)", "0x108", "0x000C8000"), KZ_EISA,
-                   "0x000", "0x000C8000"},
-        TypeChange{"isa_to_mc", kz_isa("0x108", "ab"), one_page("Nurv_K/Z_(MC)", "0x108", "0x000C8000"), KZ_MC,
-                   "0x000", "0x000000000"},
+INSTANTIATE_TEST_SUITE_P(Types, SaveTypeChange,
+    ::testing::Values(TypeChange{"isa_to_eisa", kz_isa("0x108", "ab"),
+                          one_page("Nurv_K/Z_(EISA)", "0x108", "0x000C8000"), KZ_EISA, "0x000", "0x000C8000"},
+        TypeChange{"isa_to_mc", kz_isa("0x108", "ab"), one_page("Nurv_K/Z_(MC)", "0x108", "0x000C8000"), KZ_MC, "0x000",
+            "0x000000000"},
         TypeChange{"isa_keeps_screen", kz_isa("0x108", "ab"), one_page("Nurv_VEX/Z_(ISA)", "0x228", "0x000E0000"),
-                   VEXZ_ISA, "0x228", "0x000E0000"},
+            VEXZ_ISA, "0x228", "0x000E0000"},
         TypeChange{"isa_to_zvm_isa", kz_isa("0x108", "ab"), one_page("Nurv_Zvm_(ISA)", "0x108", "0x000E0000"), ZVM_ISA,
-                   "0x324", "0x000E0000"},
+            "0x324", "0x000E0000"},
         TypeChange{"zvm_isa_to_kz_isa", ZVM_ISA_BOARD, one_page("Nurv_K/Z_(ISA)", "0x324", "0x000D8000"), KZ_ISA,
-                   "0x328", "0x000D8000"},
-        TypeChange{"eisa_to_isa", KZ_EISA_BOARD, one_page("Nurv_K/Z_(ISA)", "", "0x000F8000"), KZ_ISA, "0x328",
-                   "0x000F8000"},
+            "0x328", "0x000D8000"},
+        TypeChange{
+            "eisa_to_isa", KZ_EISA_BOARD, one_page("Nurv_K/Z_(ISA)", "", "0x000F8000"), KZ_ISA, "0x328", "0x000F8000"},
         TypeChange{"eisa_to_zvm_pci", KZ_EISA_BOARD, one_page("Nurv_Zvm_(PCI)", "", "0x000F8000"), ZVM_PCI, "0x324",
-                   "0x000000000"},
+            "0x000000000"},
         TypeChange{"mc_to_eisa", KZ_MC_BOARD, one_page("Nurv_K/Z_(EISA)", "", ""), KZ_EISA, "0x000", "0x000D00000"},
         TypeChange{"mc_to_zvm_isa", KZ_MC_BOARD, one_page("Nurv_Zvm_(ISA)", "", ""), ZVM_ISA, "0x324", "0x000D00000"},
-        TypeChange{"pci_same_type", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(PCI)", "", ""), VEXZ_PCI, "0x0",
-                   "0x000000000"},
-        TypeChange{"pci_to_isa", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(ISA)", "", ""), VEXZ_ISA, "0x328",
-                   "0x000D00000"},
-        TypeChange{"pci_to_eisa", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(EISA)", "", ""), VEXZ_EISA, "0x000",
-                   "0x000000000"}),
+        TypeChange{
+            "pci_same_type", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(PCI)", "", ""), VEXZ_PCI, "0x0", "0x000000000"},
+        TypeChange{"pci_to_isa", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(ISA)", "", ""), VEXZ_ISA, "0x328", "0x000D00000"},
+        TypeChange{
+            "pci_to_eisa", VEX_PCI_BOARD, one_page("Nurv_VEX/Z_(EISA)", "", ""), VEXZ_EISA, "0x000", "0x000000000"}),
     [](const ::testing::TestParamInfo<TypeChange> &i) { return std::string(i.param.name); });
 
 TEST_F(TreeTest, ZvmToKzAndBackRebuildsTheUnits)

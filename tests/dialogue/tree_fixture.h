@@ -60,7 +60,7 @@ inline std::string kz_isa(const char *io, const char *ids)
     std::string s = std::string("board Nurv_K/Z_(ISA) io ") + io + " mem 0x000D0000 method Custom status Yes\n";
     for (int l = 0; l < 2; l++)
         s += std::string("line ") + "cable 8W/Direct speed 14\n conc kz connect 8W/Direct speed 14 nports 16 id " +
-             ids[l] + "\n";
+            ids[l] + "\n";
     return s;
 }
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Options direct(const std::string& term = "xterm")
+Options direct(const std::string &term = "xterm")
 {
     Options o;
     o.direct = true;
@@ -29,7 +29,7 @@ Options direct(const std::string& term = "xterm")
 }
 
 // The probe's report of the last key, e.g. "KEY 265 KEY_F(1)".
-std::string last_key(Session& s, int count)
+std::string last_key(Session &s, int count)
 {
     std::string n = "N " + std::to_string(count);
     EXPECT_TRUE(s.wait_text(n)) << "probe did not report key " << count << "\n" << s.text();
@@ -70,10 +70,10 @@ TEST(Screen, AttributesColoursBoxAndBell)
     EXPECT_EQ(plain.bg, 0);
 
     EXPECT_EQ(s.region(5, 0, 4, 10),
-              "┌────────┐\n"
-              "│BOX     │\n"
-              "│        │\n"
-              "└────────┘");
+        "┌────────┐\n"
+        "│BOX     │\n"
+        "│        │\n"
+        "└────────┘");
     EXPECT_EQ(s.row(4).size(), 80u);
     EXPECT_EQ(s.row_trimmed(4), "PLAIN");
     EXPECT_EQ(s.find("BOX"), std::make_pair(6, 1));
@@ -126,14 +126,30 @@ TEST(Keys, EachTerminalTypeDeliversTheNamedKeys)
         std::set<std::string> names;  // what keyname() may call it
     };
     const std::vector<K> keys = {
-        {Key::F1, {"KEY_F(1)"}},   {Key::F2, {"KEY_F(2)"}},     {Key::F3, {"KEY_F(3)"}},
-        {Key::F4, {"KEY_F(4)"}},   {Key::F5, {"KEY_F(5)"}},     {Key::F6, {"KEY_F(6)"}},
-        {Key::F7, {"KEY_F(7)"}},   {Key::F8, {"KEY_F(8)"}},     {Key::F9, {"KEY_F(9)"}},
-        {Key::F10, {"KEY_F(10)"}}, {Key::Up, {"KEY_UP"}},       {Key::Down, {"KEY_DOWN"}},
-        {Key::Left, {"KEY_LEFT"}}, {Key::Right, {"KEY_RIGHT"}}, {Key::Home, {"KEY_HOME"}},
-        {Key::End, {"KEY_END"}},   {Key::PageUp, {"KEY_PPAGE"}}, {Key::PageDown, {"KEY_NPAGE"}},
-        {Key::Insert, {"KEY_IC"}}, {Key::Delete, {"KEY_DC"}},   {Key::Backspace, {"KEY_BACKSPACE"}},
-        {Key::BackTab, {"KEY_BTAB"}}, {Key::Escape, {"^["}},    {Key::Tab, {"^I"}},
+        {Key::F1, {"KEY_F(1)"}},
+        {Key::F2, {"KEY_F(2)"}},
+        {Key::F3, {"KEY_F(3)"}},
+        {Key::F4, {"KEY_F(4)"}},
+        {Key::F5, {"KEY_F(5)"}},
+        {Key::F6, {"KEY_F(6)"}},
+        {Key::F7, {"KEY_F(7)"}},
+        {Key::F8, {"KEY_F(8)"}},
+        {Key::F9, {"KEY_F(9)"}},
+        {Key::F10, {"KEY_F(10)"}},
+        {Key::Up, {"KEY_UP"}},
+        {Key::Down, {"KEY_DOWN"}},
+        {Key::Left, {"KEY_LEFT"}},
+        {Key::Right, {"KEY_RIGHT"}},
+        {Key::Home, {"KEY_HOME"}},
+        {Key::End, {"KEY_END"}},
+        {Key::PageUp, {"KEY_PPAGE"}},
+        {Key::PageDown, {"KEY_NPAGE"}},
+        {Key::Insert, {"KEY_IC"}},
+        {Key::Delete, {"KEY_DC"}},
+        {Key::Backspace, {"KEY_BACKSPACE"}},
+        {Key::BackTab, {"KEY_BTAB"}},
+        {Key::Escape, {"^["}},
+        {Key::Tab, {"^I"}},
         {Key::Enter, {"^J", "^M"}},
     };
     for (std::string term : {"xterm", "vt100", "vt220", "linux", "ansi", "AT386", "wy60"}) {
@@ -143,27 +159,27 @@ TEST(Keys, EachTerminalTypeDeliversTheNamedKeys)
         s.wait_quiet(50);
         int count = 0;
         int typed = 0;
-        for (auto& k : keys) {
+        for (auto &k : keys) {
             std::string seq;
             try {
                 seq = s.key_sequence(k.key);
-            } catch (const std::runtime_error&) {
+            } catch (const std::runtime_error &) {
                 continue;  // the terminal has no such key
             }
             // Keys that send the same bytes cannot be told apart.
             std::set<std::string> names = k.names;
-            for (auto& other : keys) {
+            for (auto &other : keys) {
                 try {
                     if (other.key != k.key && s.key_sequence(other.key) == seq)
                         names.insert(other.names.begin(), other.names.end());
-                } catch (const std::runtime_error&) {
+                } catch (const std::runtime_error &) {
                 }
             }
             s.key(k.key);
             std::string got = last_key(s, ++count);
             std::string name = got.substr(got.rfind(' ') + 1);
-            EXPECT_TRUE(names.count(name)) << "key " << int(k.key) << " sent as "
-                                           << testing::PrintToString(seq) << " came as " << got;
+            EXPECT_TRUE(names.count(name))
+                << "key " << int(k.key) << " sent as " << testing::PrintToString(seq) << " came as " << got;
             typed++;
         }
         EXPECT_GE(typed, 10);  // every type here has at least arrows and F1..F4
@@ -197,7 +213,7 @@ TEST(Keys, SequencesComeFromTerminfo)
 // glyphs, and with the emulator's UTF-8 off the bytes go in unchanged.
 TEST(Charsets, CodePage437AndLatin1)
 {
-    const char* bytes = "printf '\\311\\315\\273 \\263x\\263 \\202\\341\\n'; sleep 0.2";
+    const char *bytes = "printf '\\311\\315\\273 \\263x\\263 \\202\\341\\n'; sleep 0.2";
     {
         Session s(direct("ansi"), {"/bin/sh", "-c", bytes});
         ASSERT_TRUE(s.wait_exit());
@@ -216,8 +232,7 @@ TEST(Charsets, CodePage437AndLatin1)
 
 TEST(Screen, DefaultColoursAreReportedApart)
 {
-    Session s(direct(), {"/bin/sh", "-c",
-                         "printf 'a\\033[31;44mb\\033[39;49mc\\033[30;47md\\033[0m'; sleep 0.2"});
+    Session s(direct(), {"/bin/sh", "-c", "printf 'a\\033[31;44mb\\033[39;49mc\\033[30;47md\\033[0m'; sleep 0.2"});
     ASSERT_TRUE(s.wait_exit());
     ASSERT_EQ(s.row_trimmed(0), "abcd");
     EXPECT_EQ(s.cell(0, 0).fg, kDefaultColor);
@@ -248,7 +263,7 @@ TEST(Charsets, CodePage437TableMatchesIconv)
     std::string expect;
     {
         std::string cmd = "printf '" + printf_arg + "' | iconv -f CP437 -t UTF-8";
-        FILE* p = popen(cmd.c_str(), "r");
+        FILE *p = popen(cmd.c_str(), "r");
         ASSERT_NE(p, nullptr);
         char buf[1024];
         size_t n;
@@ -271,10 +286,10 @@ TEST(Charsets, Wy60NativeModeIsTranslated)
     EXPECT_TRUE(s.cell(1, 0).reverse);
     EXPECT_TRUE(s.cell(3, 0).underline);
     EXPECT_EQ(s.region(5, 0, 4, 10),
-              "┌────────┐\n"
-              "│BOX     │\n"
-              "│        │\n"
-              "└────────┘");
+        "┌────────┐\n"
+        "│BOX     │\n"
+        "│        │\n"
+        "└────────┘");
     EXPECT_EQ(s.row_trimmed(12), "ENV wy60 - -");
     s.type("q");
     EXPECT_TRUE(s.wait_exit());
@@ -338,8 +353,7 @@ protected:
     {
         if (!is_root())
             GTEST_SKIP() << "the emulated root needs root privileges";
-        state = fresh_state(std::string("harness-") +
-                            testing::UnitTest::GetInstance()->current_test_info()->name());
+        state = fresh_state(std::string("harness-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     }
     std::string state;
 };
@@ -354,8 +368,7 @@ TEST_F(Root, ProgramRunsInsideAndItsFilesStayInTheState)
     o.state_dir = state;
     o.term = "AT386";
     o.env = {{"TERMOPTS", "!sco_colors"}};
-    Session s(o, {SCREEN_PROBE, "--exit", "3", "--write", "/etc/harness-probe.out", "--write",
-                  host_tmp});
+    Session s(o, {SCREEN_PROBE, "--exit", "3", "--write", "/etc/harness-probe.out", "--write", host_tmp});
     ASSERT_TRUE(s.wait_text("READY")) << s.text() << "\nstderr: " << s.stderr_text();
     s.wait_quiet();
     EXPECT_EQ(s.row_trimmed(12), "ENV AT386 !sco_colors -");
@@ -372,8 +385,7 @@ TEST_F(Root, ProgramRunsInsideAndItsFilesStayInTheState)
     EXPECT_EQ(s.exit_status(), 3) << s.stderr_text();
     EXPECT_NE(s.stderr_text().find("probe: stderr line"), std::string::npos);
 
-    EXPECT_EQ(read_upper(state, "/etc/harness-probe.out"),
-              "probe wrote /etc/harness-probe.out\n");
+    EXPECT_EQ(read_upper(state, "/etc/harness-probe.out"), "probe wrote /etc/harness-probe.out\n");
     EXPECT_EQ(read_state_tmp(state, "harness-probe.out"), "probe wrote " + host_tmp + "\n");
     EXPECT_FALSE(fs::exists(host_tmp)) << "the host's /tmp was written";
     EXPECT_FALSE(fs::exists("/etc/harness-probe.out")) << "the host's /etc was written";

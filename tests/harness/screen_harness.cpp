@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 namespace screentest {
 
 namespace detail {
-std::map<std::string, std::string> terminfo_strings(const std::string& term,
-                                                    const std::vector<std::string>& caps);
+std::map<std::string, std::string> terminfo_strings(const std::string &term, const std::vector<std::string> &caps);
 }
 
 namespace {
@@ -43,7 +42,7 @@ long ms_left(Clock::time_point until)
     return d < 0 ? 0 : d;
 }
 
-void put_utf8(std::string& out, uint32_t c)
+void put_utf8(std::string &out, uint32_t c)
 {
     if (c < 0x80) {
         out += char(c);
@@ -64,22 +63,134 @@ void put_utf8(std::string& out, uint32_t c)
 
 // Glyphs of code page 437, bytes 0x80 to 0xff.
 const uint16_t cp437_high[128] = {
-    0x00c7, 0x00fc, 0x00e9, 0x00e2, 0x00e4, 0x00e0, 0x00e5, 0x00e7,
-    0x00ea, 0x00eb, 0x00e8, 0x00ef, 0x00ee, 0x00ec, 0x00c4, 0x00c5,
-    0x00c9, 0x00e6, 0x00c6, 0x00f4, 0x00f6, 0x00f2, 0x00fb, 0x00f9,
-    0x00ff, 0x00d6, 0x00dc, 0x00a2, 0x00a3, 0x00a5, 0x20a7, 0x0192,
-    0x00e1, 0x00ed, 0x00f3, 0x00fa, 0x00f1, 0x00d1, 0x00aa, 0x00ba,
-    0x00bf, 0x2310, 0x00ac, 0x00bd, 0x00bc, 0x00a1, 0x00ab, 0x00bb,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255d, 0x255c, 0x255b, 0x2510,
-    0x2514, 0x2534, 0x252c, 0x251c, 0x2500, 0x253c, 0x255e, 0x255f,
-    0x255a, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256c, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256b,
-    0x256a, 0x2518, 0x250c, 0x2588, 0x2584, 0x258c, 0x2590, 0x2580,
-    0x03b1, 0x00df, 0x0393, 0x03c0, 0x03a3, 0x03c3, 0x00b5, 0x03c4,
-    0x03a6, 0x0398, 0x03a9, 0x03b4, 0x221e, 0x03c6, 0x03b5, 0x2229,
-    0x2261, 0x00b1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00f7, 0x2248,
-    0x00b0, 0x2219, 0x00b7, 0x221a, 0x207f, 0x00b2, 0x25a0, 0x00a0,
+    0x00c7,
+    0x00fc,
+    0x00e9,
+    0x00e2,
+    0x00e4,
+    0x00e0,
+    0x00e5,
+    0x00e7,
+    0x00ea,
+    0x00eb,
+    0x00e8,
+    0x00ef,
+    0x00ee,
+    0x00ec,
+    0x00c4,
+    0x00c5,
+    0x00c9,
+    0x00e6,
+    0x00c6,
+    0x00f4,
+    0x00f6,
+    0x00f2,
+    0x00fb,
+    0x00f9,
+    0x00ff,
+    0x00d6,
+    0x00dc,
+    0x00a2,
+    0x00a3,
+    0x00a5,
+    0x20a7,
+    0x0192,
+    0x00e1,
+    0x00ed,
+    0x00f3,
+    0x00fa,
+    0x00f1,
+    0x00d1,
+    0x00aa,
+    0x00ba,
+    0x00bf,
+    0x2310,
+    0x00ac,
+    0x00bd,
+    0x00bc,
+    0x00a1,
+    0x00ab,
+    0x00bb,
+    0x2591,
+    0x2592,
+    0x2593,
+    0x2502,
+    0x2524,
+    0x2561,
+    0x2562,
+    0x2556,
+    0x2555,
+    0x2563,
+    0x2551,
+    0x2557,
+    0x255d,
+    0x255c,
+    0x255b,
+    0x2510,
+    0x2514,
+    0x2534,
+    0x252c,
+    0x251c,
+    0x2500,
+    0x253c,
+    0x255e,
+    0x255f,
+    0x255a,
+    0x2554,
+    0x2569,
+    0x2566,
+    0x2560,
+    0x2550,
+    0x256c,
+    0x2567,
+    0x2568,
+    0x2564,
+    0x2565,
+    0x2559,
+    0x2558,
+    0x2552,
+    0x2553,
+    0x256b,
+    0x256a,
+    0x2518,
+    0x250c,
+    0x2588,
+    0x2584,
+    0x258c,
+    0x2590,
+    0x2580,
+    0x03b1,
+    0x00df,
+    0x0393,
+    0x03c0,
+    0x03a3,
+    0x03c3,
+    0x00b5,
+    0x03c4,
+    0x03a6,
+    0x0398,
+    0x03a9,
+    0x03b4,
+    0x221e,
+    0x03c6,
+    0x03b5,
+    0x2229,
+    0x2261,
+    0x00b1,
+    0x2265,
+    0x2264,
+    0x2320,
+    0x2321,
+    0x00f7,
+    0x2248,
+    0x00b0,
+    0x2219,
+    0x00b7,
+    0x221a,
+    0x207f,
+    0x00b2,
+    0x25a0,
+    0x00a0,
 };
 
 // Wyse 60 graphics characters (after ESC c E) as the line-drawing glyphs
@@ -87,29 +198,52 @@ const uint16_t cp437_high[128] = {
 uint32_t wy60_graphic(unsigned char c)
 {
     switch (c) {
-    case 'D': return 0x2500;  // horizontal
-    case '3': return 0x2502;  // vertical
-    case 'Z': return 0x250c;
-    case '?': return 0x2510;
-    case '@': return 0x2514;
-    case 'Y': return 0x2518;
-    case 'E': return 0x253c;
-    case 'C': return 0x251c;
-    case '4': return 0x2524;
-    case 'A': return 0x2534;
-    case 'B': return 0x252c;
-    case '2': return 0x2592;
-    case '1': return 0x2591;
-    case '[': return 0x2588;
-    case 'x': return 0x00b0;
-    case 'q': return 0x00b1;
-    case '/': return 0x2192;
-    case '.': return 0x2190;
-    case 's': return 0x2264;
-    case 'r': return 0x2265;
-    case 'c': return 0x03c0;
-    case '~': return 0x00b7;
-    default: return c;
+    case 'D':
+        return 0x2500;  // horizontal
+    case '3':
+        return 0x2502;  // vertical
+    case 'Z':
+        return 0x250c;
+    case '?':
+        return 0x2510;
+    case '@':
+        return 0x2514;
+    case 'Y':
+        return 0x2518;
+    case 'E':
+        return 0x253c;
+    case 'C':
+        return 0x251c;
+    case '4':
+        return 0x2524;
+    case 'A':
+        return 0x2534;
+    case 'B':
+        return 0x252c;
+    case '2':
+        return 0x2592;
+    case '1':
+        return 0x2591;
+    case '[':
+        return 0x2588;
+    case 'x':
+        return 0x00b0;
+    case 'q':
+        return 0x00b1;
+    case '/':
+        return 0x2192;
+    case '.':
+        return 0x2190;
+    case 's':
+        return 0x2264;
+    case 'r':
+        return 0x2265;
+    case 'c':
+        return 0x03c0;
+    case '~':
+        return 0x00b7;
+    default:
+        return c;
     }
 }
 
@@ -120,14 +254,14 @@ void use_own_terminfo()
     // Our AT386 entry first, then the system's.
     std::call_once(terminfo_once, [] {
         std::string dirs = terminfo_dir() + ":";
-        if (const char* old = getenv("TERMINFO_DIRS"))
+        if (const char *old = getenv("TERMINFO_DIRS"))
             dirs += old;
         setenv("TERMINFO_DIRS", dirs.c_str(), 1);
     });
 }
 
 // Key sequences of a terminal type, looked up once per type.
-const std::map<Key, std::string>& key_table(const std::string& term)
+const std::map<Key, std::string> &key_table(const std::string &term)
 {
     static std::mutex mu;
     static std::map<std::string, std::map<Key, std::string>> cache;
@@ -137,22 +271,36 @@ const std::map<Key, std::string>& key_table(const std::string& term)
         return it->second;
     use_own_terminfo();
 
-    static const std::pair<Key, const char*> caps[] = {
-        {Key::F1, "kf1"},         {Key::F2, "kf2"},         {Key::F3, "kf3"},
-        {Key::F4, "kf4"},         {Key::F5, "kf5"},         {Key::F6, "kf6"},
-        {Key::F7, "kf7"},         {Key::F8, "kf8"},         {Key::F9, "kf9"},
-        {Key::F10, "kf10"},       {Key::Up, "kcuu1"},       {Key::Down, "kcud1"},
-        {Key::Left, "kcub1"},     {Key::Right, "kcuf1"},    {Key::Home, "khome"},
-        {Key::End, "kend"},       {Key::PageUp, "kpp"},     {Key::PageDown, "knp"},
-        {Key::Insert, "kich1"},   {Key::Delete, "kdch1"},   {Key::Backspace, "kbs"},
+    static const std::pair<Key, const char *> caps[] = {
+        {Key::F1, "kf1"},
+        {Key::F2, "kf2"},
+        {Key::F3, "kf3"},
+        {Key::F4, "kf4"},
+        {Key::F5, "kf5"},
+        {Key::F6, "kf6"},
+        {Key::F7, "kf7"},
+        {Key::F8, "kf8"},
+        {Key::F9, "kf9"},
+        {Key::F10, "kf10"},
+        {Key::Up, "kcuu1"},
+        {Key::Down, "kcud1"},
+        {Key::Left, "kcub1"},
+        {Key::Right, "kcuf1"},
+        {Key::Home, "khome"},
+        {Key::End, "kend"},
+        {Key::PageUp, "kpp"},
+        {Key::PageDown, "knp"},
+        {Key::Insert, "kich1"},
+        {Key::Delete, "kdch1"},
+        {Key::Backspace, "kbs"},
         {Key::BackTab, "kcbt"},
     };
     std::vector<std::string> names;
-    for (auto& kc : caps)
+    for (auto &kc : caps)
         names.push_back(kc.second);
     auto found = detail::terminfo_strings(term, names);
     std::map<Key, std::string> table;
-    for (auto& [k, cap] : caps) {
+    for (auto &[k, cap] : caps) {
         auto f = found.find(cap);
         if (f != found.end())
             table[k] = f->second;
@@ -163,7 +311,7 @@ const std::map<Key, std::string>& key_table(const std::string& term)
     return cache.emplace(term, std::move(table)).first->second;
 }
 
-int color_index(const VTermColor& c, bool fg)
+int color_index(const VTermColor &c, bool fg)
 {
     if (fg ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c))
         return kDefaultColor;
@@ -175,21 +323,21 @@ int color_index(const VTermColor& c, bool fg)
 }  // namespace
 
 struct SessionAccess {
-    static int bell(void* user)
+    static int bell(void *user)
     {
-        static_cast<Session*>(user)->bells_++;
+        static_cast<Session *>(user)->bells_++;
         return 1;
     }
-    static int settermprop(VTermProp prop, VTermValue* val, void* user)
+    static int settermprop(VTermProp prop, VTermValue *val, void *user)
     {
         if (prop == VTERM_PROP_CURSORVISIBLE)
-            static_cast<Session*>(user)->cursor_visible_ = val->boolean;
+            static_cast<Session *>(user)->cursor_visible_ = val->boolean;
         return 1;
     }
-    static void output(const char* s, size_t len, void* user)
+    static void output(const char *s, size_t len, void *user)
     {
         // Answers to the program's queries (cursor position, device attributes).
-        auto* self = static_cast<Session*>(user);
+        auto *self = static_cast<Session *>(user);
         while (len > 0 && self->master_open_) {
             ssize_t n = write(self->master_, s, len);
             if (n < 0 && errno == EINTR)
@@ -219,7 +367,7 @@ Session::Session(Options opts, std::vector<std::string> argv) : opts_(std::move(
         throw std::invalid_argument("Session: no program");
     rows_ = opts_.rows;
     cols_ = opts_.cols;
-    const std::string& t = opts_.term;
+    const std::string &t = opts_.term;
     bool console437 = t == "ansi" || t == "AT386" || t == "wy60";
     charset_ = opts_.charset.value_or(console437 ? Charset::Cp437 : Charset::Utf8);
     emulation_ = opts_.emulation.value_or(t == "wy60" ? Emulation::Wy60 : Emulation::Ansi);
@@ -233,8 +381,7 @@ Session::Session(Options opts, std::vector<std::string> argv) : opts_(std::move(
     } else {
         if (opts_.state_dir.empty())
             throw std::invalid_argument("Session: state_dir is required in the emulated root");
-        args = {svr4root_path(), "-s", opts_.state_dir,
-                "-i", opts_.image.empty() ? image_dir() : opts_.image};
+        args = {svr4root_path(), "-s", opts_.state_dir, "-i", opts_.image.empty() ? image_dir() : opts_.image};
         if (!opts_.release.empty()) {
             args.push_back("-r");
             args.push_back(opts_.release);
@@ -263,21 +410,21 @@ Session::Session(Options opts, std::vector<std::string> argv) : opts_(std::move(
     }
     if (opts_.escdelay_ms > 0)
         env.push_back("ESCDELAY=" + std::to_string(opts_.escdelay_ms));
-    for (auto& [k, v] : opts_.env) {
+    for (auto &[k, v] : opts_.env) {
         std::string prefix = k + "=";
-        std::erase_if(env, [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        std::erase_if(env, [&](const std::string &e) { return e.rfind(prefix, 0) == 0; });
         env.push_back(prefix + v);
     }
 
-    std::vector<char*> cargv, cenv;
-    for (auto& a : args)
+    std::vector<char *> cargv, cenv;
+    for (auto &a : args)
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    for (auto& e : env)
+    for (auto &e : env)
         cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
-    struct winsize ws {};
+    struct winsize ws { };
     ws.ws_row = static_cast<unsigned short>(rows_);
     ws.ws_col = static_cast<unsigned short>(cols_);
     int slave = -1;
@@ -465,7 +612,7 @@ bool Session::pump(int wait_ms)
     return got;
 }
 
-void Session::feed(const char* p, size_t n)
+void Session::feed(const char *p, size_t n)
 {
     std::string out;
     auto glyph = [&](unsigned char c) {
@@ -501,11 +648,24 @@ void Session::feed(const char* p, size_t n)
         unsigned char c = static_cast<unsigned char>(in[i]);
         if (c != 0x1b) {
             switch (c) {
-            case 0x0b: out += "\x1b[A"; break;        // up
-            case 0x0c: out += "\x1b[C"; break;        // right
-            case 0x1e: out += "\x1b[H"; break;        // home
-            case 0x1a: out += "\x1b[H\x1b[2J"; break; // clear
-            case 0x0e: case 0x0f: case 0x14: case 0x12: case 0x00: break;
+            case 0x0b:
+                out += "\x1b[A";
+                break;  // up
+            case 0x0c:
+                out += "\x1b[C";
+                break;  // right
+            case 0x1e:
+                out += "\x1b[H";
+                break;  // home
+            case 0x1a:
+                out += "\x1b[H\x1b[2J";
+                break;  // clear
+            case 0x0e:
+            case 0x0f:
+            case 0x14:
+            case 0x12:
+            case 0x00:
+                break;
             default:
                 if (graphics_ && c >= 0x20 && c < 0x7f)
                     put_utf8(out, wy60_graphic(c));
@@ -515,71 +675,114 @@ void Session::feed(const char* p, size_t n)
             i++;
             continue;
         }
-        if (!need(2)) break;
+        if (!need(2))
+            break;
         unsigned char e = static_cast<unsigned char>(in[i + 1]);
         size_t len = 2;
         switch (e) {
         case '=':
-            if (!need(4)) goto incomplete;
+            if (!need(4))
+                goto incomplete;
             out += "\x1b[" + std::to_string(static_cast<unsigned char>(in[i + 2]) - 31) + ";" +
-                   std::to_string(static_cast<unsigned char>(in[i + 3]) - 31) + "H";
+                std::to_string(static_cast<unsigned char>(in[i + 3]) - 31) + "H";
             len = 4;
             break;
-        case '+': case '*': case ';': case ':':
+        case '+':
+        case '*':
+        case ';':
+        case ':':
             out += "\x1b[H\x1b[2J";
             break;
-        case '{': out += "\x1b[H"; break;
-        case 'T': case 't': out += "\x1b[K"; break;
-        case 'Y': case 'y': out += "\x1b[J"; break;
-        case 'E': out += "\x1b[L"; break;
-        case 'R': out += "\x1b[M"; break;
-        case 'Q': out += "\x1b[@"; break;
-        case 'W': out += "\x1b[P"; break;
-        case 'I': out += "\x1b[Z"; break;
+        case '{':
+            out += "\x1b[H";
+            break;
+        case 'T':
+        case 't':
+            out += "\x1b[K";
+            break;
+        case 'Y':
+        case 'y':
+            out += "\x1b[J";
+            break;
+        case 'E':
+            out += "\x1b[L";
+            break;
+        case 'R':
+            out += "\x1b[M";
+            break;
+        case 'Q':
+            out += "\x1b[@";
+            break;
+        case 'W':
+            out += "\x1b[P";
+            break;
+        case 'I':
+            out += "\x1b[Z";
+            break;
         case 'G': {
-            if (!need(3)) goto incomplete;
+            if (!need(3))
+                goto incomplete;
             unsigned char a = static_cast<unsigned char>(in[i + 2]);
             int v = (a - '0') & 0x0f;
             out += "\x1b[0";
-            if (v & 1) out += ";8";
-            if (v & 2) out += ";5";
-            if (v & 4) out += ";7";
-            if (v & 8) out += ";4";
-            if (a & 0x40) out += ";2";
+            if (v & 1)
+                out += ";8";
+            if (v & 2)
+                out += ";5";
+            if (v & 4)
+                out += ";7";
+            if (v & 8)
+                out += ";4";
+            if (a & 0x40)
+                out += ";2";
             out += "m";
             len = 3;
             break;
         }
         case 'c': {
-            if (!need(3)) goto incomplete;
+            if (!need(3))
+                goto incomplete;
             unsigned char a = static_cast<unsigned char>(in[i + 2]);
-            if (a == 'E') graphics_ = true;
-            else if (a == 'D') graphics_ = false;
+            if (a == 'E')
+                graphics_ = true;
+            else if (a == 'D')
+                graphics_ = false;
             len = (a == 'B' || a == 'C') ? 4 : 3;
-            if (!need(len)) goto incomplete;
+            if (!need(len))
+                goto incomplete;
             break;
         }
         case '`': {
-            if (!need(3)) goto incomplete;
+            if (!need(3))
+                goto incomplete;
             unsigned char a = static_cast<unsigned char>(in[i + 2]);
-            if (a == '0') out += "\x1b[?25l";
-            else if (a == '1') out += "\x1b[?25h";
+            if (a == '0')
+                out += "\x1b[?25l";
+            else if (a == '1')
+                out += "\x1b[?25h";
             len = 3;
             break;
         }
         case 'H': {  // one graphics character
-            if (!need(3)) goto incomplete;
+            if (!need(3))
+                goto incomplete;
             put_utf8(out, wy60_graphic(static_cast<unsigned char>(in[i + 2])));
             len = 3;
             break;
         }
-        case 'd': case 'e': case 'w': case 'x':
-            if (!need(3)) goto incomplete;
+        case 'd':
+        case 'e':
+        case 'w':
+        case 'x':
+            if (!need(3))
+                goto incomplete;
             len = 3;
             break;
-        case 'F': case 'f': {  // status line text up to CR
+        case 'F':
+        case 'f': {  // status line text up to CR
             size_t cr = in.find('\r', i + 2);
-            if (cr == std::string::npos) goto incomplete;
+            if (cr == std::string::npos)
+                goto incomplete;
             len = cr + 1 - i;
             break;
         }
@@ -618,7 +821,7 @@ void Session::send(std::string_view bytes)
 
 std::string Session::key_sequence(Key k) const
 {
-    const auto& t = key_table(opts_.term);
+    const auto &t = key_table(opts_.term);
     auto it = t.find(k);
     if (it == t.end())
         throw std::runtime_error("TERM " + opts_.term + " has no sequence for this key");
@@ -780,7 +983,7 @@ std::pair<int, int> Session::cursor() const
 
 std::string svr4root_path() { return HARNESS_SVR4ROOT; }
 std::string image_dir() { return HARNESS_SVR4_IMAGE; }
-bool has_line(const std::string& text, const std::string& line)
+bool has_line(const std::string &text, const std::string &line)
 {
     std::istringstream in(text);
     std::string l;
@@ -790,7 +993,7 @@ bool has_line(const std::string& text, const std::string& line)
     return false;
 }
 
-std::string sample(const std::string& name)
+std::string sample(const std::string &name)
 {
     std::ifstream in(std::string(HARNESS_SAMPLES_DIR) + "/" + name);
     std::stringstream ss;
@@ -801,7 +1004,7 @@ std::string state_base_dir() { return HARNESS_TEST_STATE_DIR; }
 std::string terminfo_dir() { return HARNESS_TERMINFO_DIR; }
 bool is_root() { return geteuid() == 0; }
 
-std::string fresh_state(const std::string& name)
+std::string fresh_state(const std::string &name)
 {
     if (name.empty() || name.find("..") != std::string::npos || name.front() == '/')
         throw std::invalid_argument("fresh_state: bad name " + name);
@@ -812,7 +1015,7 @@ std::string fresh_state(const std::string& name)
 }
 
 namespace {
-fs::path in_state(const std::string& state, const char* layer, const std::string& path)
+fs::path in_state(const std::string &state, const char *layer, const std::string &path)
 {
     std::string rel = path;
     while (!rel.empty() && rel.front() == '/')
@@ -820,7 +1023,7 @@ fs::path in_state(const std::string& state, const char* layer, const std::string
     return fs::path(state) / layer / rel;
 }
 
-std::optional<std::string> slurp(const fs::path& p)
+std::optional<std::string> slurp(const fs::path &p)
 {
     std::ifstream in(p, std::ios::binary);
     if (!in || fs::is_directory(p))
@@ -831,14 +1034,14 @@ std::optional<std::string> slurp(const fs::path& p)
 }
 
 // Runs argv with stdin from /dev/null, collecting stdout and stderr.
-int run_capture(const std::vector<std::string>& argv, std::string* out)
+int run_capture(const std::vector<std::string> &argv, std::string *out)
 {
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
     std::vector<std::string> a = argv;
-    std::vector<char*> cargv;
-    for (auto& s : a)
+    std::vector<char *> cargv;
+    for (auto &s : a)
         cargv.push_back(s.data());
     cargv.push_back(nullptr);
     pid_t pid = fork();
@@ -877,19 +1080,18 @@ int run_capture(const std::vector<std::string>& argv, std::string* out)
 }
 }  // namespace
 
-std::optional<std::string> read_upper(const std::string& state, const std::string& path)
+std::optional<std::string> read_upper(const std::string &state, const std::string &path)
 {
     return slurp(in_state(state, "upper", path));
 }
 
-bool upper_exists(const std::string& state, const std::string& path)
+bool upper_exists(const std::string &state, const std::string &path)
 {
     std::error_code ec;
-    return fs::symlink_status(in_state(state, "upper", path), ec).type() != fs::file_type::not_found &&
-           !ec;
+    return fs::symlink_status(in_state(state, "upper", path), ec).type() != fs::file_type::not_found && !ec;
 }
 
-void write_upper(const std::string& state, const std::string& path, const std::string& content)
+void write_upper(const std::string &state, const std::string &path, const std::string &content)
 {
     fs::path p = in_state(state, "upper", path);
     fs::create_directories(p.parent_path());
@@ -899,12 +1101,12 @@ void write_upper(const std::string& state, const std::string& path, const std::s
         throw std::runtime_error("write_upper: cannot write " + p.string());
 }
 
-std::optional<std::string> read_state_tmp(const std::string& state, const std::string& name)
+std::optional<std::string> read_state_tmp(const std::string &state, const std::string &name)
 {
     return slurp(in_state(state, "tmp", name));
 }
 
-std::vector<std::string> changes(const std::string& state)
+std::vector<std::string> changes(const std::string &state)
 {
     fs::path script = fs::path(svr4root_path()).parent_path() / "changes";
     std::string out;
@@ -920,7 +1122,7 @@ std::vector<std::string> changes(const std::string& state)
     return lines;
 }
 
-int run_in_root(const std::string& state, const std::vector<std::string>& argv, std::string* out)
+int run_in_root(const std::string &state, const std::vector<std::string> &argv, std::string *out)
 {
     std::vector<std::string> a = {svr4root_path(), "-s", state, "-i", image_dir(), "--"};
     a.insert(a.end(), argv.begin(), argv.end());
@@ -931,8 +1133,5 @@ int run_in_root(const std::string& state, const std::vector<std::string>& argv, 
 
 #if defined(__SANITIZE_ADDRESS__)
 // The terminal database keeps its search list until exit.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libtinfo.so\nleak:libncursesw.so\n";
-}
+extern "C" const char *__lsan_default_suppressions() { return "leak:libtinfo.so\nleak:libncursesw.so\n"; }
 #endif

@@ -19,17 +19,38 @@ namespace screentest {
 // Keys a terminal sends; the byte sequences come from the terminfo entry of
 // the session's TERM.
 enum class Key {
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-    Up, Down, Left, Right,
-    Home, End, PageUp, PageDown, Insert, Delete,
-    Backspace, Enter, Escape, Tab, BackTab,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    Up,
+    Down,
+    Left,
+    Right,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete,
+    Backspace,
+    Enter,
+    Escape,
+    Tab,
+    BackTab,
 };
 
 // How the emulated terminal decodes the bytes the program writes.
 enum class Charset {
-    Utf8,      // UTF-8 (xterm, vt100, linux ...)
-    Latin1,    // UTF-8 off: 0xa0..0xff are ISO 8859-1, 0x80..0x9f C1 controls
-    Cp437,     // console code page 437: every byte >= 0x80 is its 437 glyph
+    Utf8,    // UTF-8 (xterm, vt100, linux ...)
+    Latin1,  // UTF-8 off: 0xa0..0xff are ISO 8859-1, 0x80..0x9f C1 controls
+    Cp437,   // console code page 437: every byte >= 0x80 is its 437 glyph
 };
 
 // What the emulator understands. Wy60 translates the Wyse 60 native control
@@ -85,15 +106,15 @@ public:
     // process cannot be started (not when the program fails inside).
     Session(Options opts, std::vector<std::string> argv);
     ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
 
     // ---- input
-    void send(std::string_view bytes);        // raw bytes to the program
+    void send(std::string_view bytes);  // raw bytes to the program
     void type(std::string_view text) { send(text); }
     void key(Key k, int times = 1);
-    void ctrl(char letter);                   // ctrl('F') sends 0x06
-    void ctrl_f(char digit);                  // Control-F then the digit
+    void ctrl(char letter);   // ctrl('F') sends 0x06
+    void ctrl_f(char digit);  // Control-F then the digit
     // Sequence a key sends on this TERM; throws if terminfo has none.
     std::string key_sequence(Key k) const;
 
@@ -108,21 +129,21 @@ public:
     // ---- screen
     int rows() const { return rows_; }
     int cols() const { return cols_; }
-    std::string row(int r) const;                  // full width
-    std::string row_trimmed(int r) const;          // without trailing blanks
+    std::string row(int r) const;          // full width
+    std::string row_trimmed(int r) const;  // without trailing blanks
     // Rows top..top+height-1, columns left..left+width-1, joined with '\n'.
     std::string region(int top, int left, int height, int width) const;
-    std::string text() const;                      // all rows, trimmed, '\n'-joined
+    std::string text() const;  // all rows, trimmed, '\n'-joined
     bool contains(std::string_view s) const;
     // First (row, col) where s starts, col counted in cells.
     std::optional<std::pair<int, int>> find(std::string_view s) const;
     Cell cell(int r, int c) const;
-    std::pair<int, int> cursor() const;            // (row, col)
+    std::pair<int, int> cursor() const;  // (row, col)
     bool cursor_visible() const { return cursor_visible_; }
     int bell_count() const { return bells_; }
 
     // ---- raw output (exactly the bytes the program wrote)
-    const std::string& bytes() const { return raw_; }
+    const std::string &bytes() const { return raw_; }
     void mark() { mark_ = raw_.size(); }
     std::string bytes_since_mark() const { return raw_.substr(mark_); }
 
@@ -133,16 +154,16 @@ public:
     int exit_status() const;
     int wait_status() const { return status_; }  // raw waitpid status
     // Everything the program (and the launcher) wrote on standard error.
-    const std::string& stderr_text() const { return err_; }
+    const std::string &stderr_text() const { return err_; }
     // Ends the program: SIGHUP, SIGTERM, then SIGKILL to its process group.
     void kill();
 
-    const Options& options() const { return opts_; }
+    const Options &options() const { return opts_; }
 
 private:
     friend struct SessionAccess;
     bool pump(int wait_ms);  // true if output arrived
-    void feed(const char* p, size_t n);
+    void feed(const char *p, size_t n);
     void reap(bool block);
 
     Options opts_;
@@ -162,35 +183,34 @@ private:
     Emulation emulation_ = Emulation::Ansi;
     std::string pending_;  // unfinished Wyse sequence
     bool graphics_ = false;
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
+    VTerm *vt_ = nullptr;
+    VTermScreen *screen_ = nullptr;
 };
 
 // ---- emulated root and state directories
 
-std::string svr4root_path();  // platform/svr4root
-std::string image_dir();      // the build's image
-std::string sample(const std::string& name);  // a sample configuration of data/samples
-bool has_line(const std::string& text, const std::string& line);  // a whole line of text equals line
-std::string state_base_dir(); // where per-test state directories go
+std::string svr4root_path();                                      // platform/svr4root
+std::string image_dir();                                          // the build's image
+std::string sample(const std::string &name);                      // a sample configuration of data/samples
+bool has_line(const std::string &text, const std::string &line);  // a whole line of text equals line
+std::string state_base_dir();                                     // where per-test state directories go
 bool is_root();
 
 // STATE_BASE/name, removed first if it exists, then created empty.
-std::string fresh_state(const std::string& name);
+std::string fresh_state(const std::string &name);
 // A file the runs wrote: STATE/upper/<path>; path is absolute in the root.
-std::optional<std::string> read_upper(const std::string& state, const std::string& path);
-bool upper_exists(const std::string& state, const std::string& path);
+std::optional<std::string> read_upper(const std::string &state, const std::string &path);
+bool upper_exists(const std::string &state, const std::string &path);
 // Puts a file into the root before a run (parent directories created).
-void write_upper(const std::string& state, const std::string& path, const std::string& content);
+void write_upper(const std::string &state, const std::string &path, const std::string &content);
 // A file in the root's private /tmp: STATE/tmp/<name>.
-std::optional<std::string> read_state_tmp(const std::string& state, const std::string& name);
+std::optional<std::string> read_state_tmp(const std::string &state, const std::string &name);
 // Lines of "platform/changes STATE IMAGE": "A /path", "M /path", "D /path".
-std::vector<std::string> changes(const std::string& state);
+std::vector<std::string> changes(const std::string &state);
 
 // Runs a command inside the root without a terminal; returns its exit code
 // and, when out is given, its standard output and error.
-int run_in_root(const std::string& state, const std::vector<std::string>& argv,
-                std::string* out = nullptr);
+int run_in_root(const std::string &state, const std::vector<std::string> &argv, std::string *out = nullptr);
 
 // Directory of the harness's own terminfo entries (AT386).
 std::string terminfo_dir();

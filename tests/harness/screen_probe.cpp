@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     int status = 0;
     std::vector<std::string> writes;
@@ -25,8 +25,8 @@ int main(int argc, char** argv)
         else if (!strcmp(argv[i], "--stderr"))
             errtext = argv[i + 1];
     }
-    for (auto& path : writes) {
-        FILE* f = fopen(path.c_str(), "w");
+    for (auto &path : writes) {
+        FILE *f = fopen(path.c_str(), "w");
         if (!f) {
             perror(path.c_str());
             return 2;
@@ -54,13 +54,12 @@ int main(int argc, char** argv)
     attrset(A_NORMAL);
     mvaddstr(4, 0, "PLAIN");
     mvprintw(9, 0, "SIZE %dx%d", LINES, COLS);
-    const char* opts = getenv("TERMOPTS");
-    const char* leak = getenv("HARNESS_LEAK");
-    mvprintw(12, 0, "ENV %s %s %s", getenv("TERM") ? getenv("TERM") : "-",
-             opts ? opts : "-", leak ? leak : "-");
+    const char *opts = getenv("TERMOPTS");
+    const char *leak = getenv("HARNESS_LEAK");
+    mvprintw(12, 0, "ENV %s %s %s", getenv("TERM") ? getenv("TERM") : "-", opts ? opts : "-", leak ? leak : "-");
     mvprintw(13, 0, "UID %d", int(getuid()));
 
-    WINDOW* w = newwin(4, 10, 5, 0);
+    WINDOW *w = newwin(4, 10, 5, 0);
     box(w, 0, 0);
     mvwaddstr(w, 1, 1, "BOX");
     refresh();
@@ -97,8 +96,5 @@ int main(int argc, char** argv)
 
 #if defined(__SANITIZE_ADDRESS__)
 // curses keeps its screen until exit; leak reports would spoil the probe's status.
-extern "C" const char *__asan_default_options()
-{
-    return "detect_leaks=0";
-}
+extern "C" const char *__asan_default_options() { return "detect_leaks=0"; }
 #endif

@@ -11,10 +11,9 @@
 
 namespace screentest::detail {
 
-std::map<std::string, std::string> terminfo_strings(const std::string& term,
-                                                    const std::vector<std::string>& caps)
+std::map<std::string, std::string> terminfo_strings(const std::string &term, const std::vector<std::string> &caps)
 {
-    TERMINAL* saved = cur_term;
+    TERMINAL *saved = cur_term;
     int fd = open("/dev/null", O_RDWR);
     int err = 0;
     int rc = setupterm(term.c_str(), fd, &err);
@@ -25,12 +24,12 @@ std::map<std::string, std::string> terminfo_strings(const std::string& term,
         throw std::runtime_error("no terminfo entry for TERM " + term);
     }
     std::map<std::string, std::string> out;
-    for (auto& cap : caps) {
-        const char* s = tigetstr(cap.c_str());
-        if (s != nullptr && s != reinterpret_cast<const char*>(-1) && *s != '\0')
+    for (auto &cap : caps) {
+        const char *s = tigetstr(cap.c_str());
+        if (s != nullptr && s != reinterpret_cast<const char *>(-1) && *s != '\0')
             out[cap] = s;
     }
-    TERMINAL* ours = set_curterm(saved);
+    TERMINAL *ours = set_curterm(saved);
     del_curterm(ours);
     return out;
 }

@@ -13,21 +13,23 @@ namespace {
 
 std::string conc(const char *type, const char *connect, int speed, int ports, char id, const std::string &mods = "")
 {
-    return std::string("\t\tconc ") + type + "\n\t\t\tconnect " + connect + "\n\t\t\tspeed " +
-           std::to_string(speed) + "\n\t\t\tnports " + std::to_string(ports) + "\n\t\t\tid " + id + "\n" + mods;
+    return std::string("\t\tconc ") + type + "\n\t\t\tconnect " + connect + "\n\t\t\tspeed " + std::to_string(speed) +
+        "\n\t\t\tnports " + std::to_string(ports) + "\n\t\t\tid " + id + "\n" + mods;
 }
 std::string module(const char *type, int ports, char id)
 {
-    return std::string("\t\t\tmodule ") + type + "\n\t\t\t\tnports " + std::to_string(ports) + "\n\t\t\t\tid " + id + "\n";
+    return std::string("\t\t\tmodule ") + type + "\n\t\t\t\tnports " + std::to_string(ports) + "\n\t\t\t\tid " + id +
+        "\n";
 }
 std::string line(int n, const char *cable, int speed, const std::string &concs)
 {
-    return "\tline " + std::to_string(n) + "\n\t\tcable " + cable + "\n\t\tspeed " + std::to_string(speed) + "\n" + concs;
+    return "\tline " + std::to_string(n) + "\n\t\tcable " + cable + "\n\t\tspeed " + std::to_string(speed) + "\n" +
+        concs;
 }
 std::string board(const char *type, const char *method, const std::string &body, const char *status = "No")
 {
     return std::string("board\t") + type + "\n\tio 0x108\n\tmem 0x000D0000\n\tmethod " + method + "\n\tstatus " +
-           status + "\n" + body;
+        status + "\n" + body;
 }
 std::string config(const std::string &boards)
 {
@@ -51,8 +53,8 @@ protected:
             GTEST_SKIP() << "screen tests run the programs in an emulated root (needs root)";
     }
     // Starts lines_demo for board N of the configuration and waits for `title`.
-    std::unique_ptr<Session> start(const std::string &name, const std::string &conf, int n, const char *title,
-                                   std::vector<std::string> flags = {})
+    std::unique_ptr<Session> start(
+        const std::string &name, const std::string &conf, int n, const char *title, std::vector<std::string> flags = {})
     {
         Options o;
         o.state_dir = fresh_state("lines-" + name);
@@ -147,8 +149,9 @@ std::string vex(const char *method, const std::string &l1, const std::string &l2
 // row 4 (count column 26, cable 41, speed 63), line 2's on row 6.
 TEST_F(LineScreens, VexCableChangeAndTheSpeedThatFollows)
 {
-    auto s = start("vex-cable", config(vex("Custom", conc("vex", "8W/Direct", 74, 16, 'a'), conc("vex", "8W/Direct", 74, 16, 'b'))),
-                   0, "VEX/Z Line Configuration");
+    auto s = start("vex-cable",
+        config(vex("Custom", conc("vex", "8W/Direct", 74, 16, 'a'), conc("vex", "8W/Direct", 74, 16, 'b'))), 0,
+        "VEX/Z Line Configuration");
     EXPECT_EQ(s->region(4, 63, 1, 6), "10M   ");
     s->key(Key::Tab);
     s->type("   ");  // 8W/RS232Modem
@@ -172,7 +175,7 @@ TEST_F(LineScreens, VexCableChangeAndTheSpeedThatFollows)
 TEST_F(LineScreens, VexCustomLimitCountsEbiModules)
 {
     std::string l1 = conc("vex", "8W/Direct", 74, 16, 'a',
-                          module("ports", 16, 'c') + module("ports", 16, 'd') + module("ports", 16, 'e'));
+        module("ports", 16, 'c') + module("ports", 16, 'd') + module("ports", 16, 'e'));
     std::string l2 = conc("vex", "8W/Direct", 74, 16, 'b', module("ports", 16, 'f'));
     auto s = start("vex-ebi", config(vex("Custom", l1, l2)), 0, "VEX/Z Line Configuration");
     s->type("       ");  // line 1: 8
@@ -194,8 +197,9 @@ TEST_F(LineScreens, VexCustomLimitCountsEbiModules)
 // screen row 5, column 34; its modules on row 6 at columns 16, 36, 56.
 TEST_F(LineScreens, KhubRefusedOnTenMegabitLine)
 {
-    auto s = start("khub-10m", config(vex("Custom", conc("vex", "8W/Direct", 74, 16, 'a'), conc("vex", "8W/Direct", 74, 16, 'b'))),
-                   0, "VEX/Z Line Configuration");
+    auto s = start("khub-10m",
+        config(vex("Custom", conc("vex", "8W/Direct", 74, 16, 'a'), conc("vex", "8W/Direct", 74, 16, 'b'))), 0,
+        "VEX/Z Line Configuration");
     s->key(Key::F5);
     ASSERT_TRUE(s->wait_text("Configuration of Line:")) << s->text();
     s->wait_quiet();
@@ -214,8 +218,9 @@ TEST_F(LineScreens, KhubRefusedOnTenMegabitLine)
 
 TEST_F(LineScreens, ModuleFieldsAppearAndHide)
 {
-    auto s = start("ebi-fields", config(vex("Custom", conc("vex", "8W/Direct", 14, 16, 'a'), conc("vex", "8W/Direct", 14, 16, 'b'), 14)),
-                   0, "VEX/Z Line Configuration");
+    auto s = start("ebi-fields",
+        config(vex("Custom", conc("vex", "8W/Direct", 14, 16, 'a'), conc("vex", "8W/Direct", 14, 16, 'b'), 14)), 0,
+        "VEX/Z Line Configuration");
     s->key(Key::F5);
     ASSERT_TRUE(s->wait_text("Configuration of Line:")) << s->text();
     s->wait_quiet();
@@ -264,8 +269,10 @@ TEST_F(LineScreens, FourteenUnitsStopSpace)
 // column 43; the diagram's letters on row 17.
 TEST_F(LineScreens, ZvmModuleCountLoweredAndRaised)
 {
-    std::string zvm = "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n" + std::string("\tmodule ports\n\t\tnports 16\n\t\tid a\n") +
-                      "\tmodule ports\n\t\tnports 8\n\t\tid b\n\tmodule modem\n\t\tnports 8\n\t\tid c\n\tmodule ports\n\t\tnports 9\n\t\tid d\n";
+    std::string zvm = "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n" +
+        std::string("\tmodule ports\n\t\tnports 16\n\t\tid a\n") +
+        "\tmodule ports\n\t\tnports 8\n\t\tid b\n\tmodule modem\n\t\tnports 8\n\t\tid c\n\tmodule ports\n\t\tnports "
+        "9\n\t\tid d\n";
     {
         auto s = start("zvm-lower", config(zvm), 0, "Module Configuration", {"-n", "2"});
         EXPECT_EQ(s->region(8, 43, 1, 10), "PORTS/8vm ");
@@ -286,7 +293,7 @@ TEST_F(LineScreens, ZvmModuleCountLoweredAndRaised)
     }
     {
         auto s = start("zvm-raise", config("board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n"), 0,
-                       "Module Configuration", {"-n", "3"});
+            "Module Configuration", {"-n", "3"});
         EXPECT_TRUE(s->contains("Host Adapter"));
         std::string row = s->row(17);
         EXPECT_EQ(count(row, "\u2524"), 3) << s->text();
@@ -318,13 +325,13 @@ TEST_F(LineScreens, LegendShowsExactlyTheKeysTaken)
         {"grid-f5", config(grid + kz("Basic")), {}, "Basic Configuration", Key::F5, "F5=Continue", false, ""},
         // K/Z goes on to its concentrator screen first.
         {"kz-f5", config(kz("Basic") + grid), {}, "Basic Configuration", Key::F5, "F5=Continue", true,
-         "Configuration of Line: 1"},
+            "Configuration of Line: 1"},
         {"zvm-f5", config(zvm + kz("Basic")), {"-n", "1"}, "Module Configuration", Key::F5, "F5=Continue", false, ""},
-        {"zvm-f5-done", config(zvm + kz("Basic")), {"-y", "-n", "1"}, "Module Configuration", Key::F5,
-         "F5=Continue", true, "Nscreen/Altpin"},
+        {"zvm-f5-done", config(zvm + kz("Basic")), {"-y", "-n", "1"}, "Module Configuration", Key::F5, "F5=Continue",
+            true, "Nscreen/Altpin"},
         {"kz-f6-auto", config(kz("Custom")), {}, "K/Z Line Configuration", Key::F6, "F6=SelectID", false, ""},
         {"kz-f6-manual", config(kz("Custom")), {"-m"}, "K/Z Line Configuration", Key::F6, "F6=SelectID", true,
-         "ID Selection"},
+            "ID Selection"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,9 +358,10 @@ TEST_F(LineScreens, ManualLetterExhaustedIsRefused)
     std::string sevens;
     for (int i = 0; i < 7; i++)
         sevens += conc("kz", "8W/Direct", 14, 16, 'c');
-    std::string conf = config(board("Nurv_K/Z_(ISA)", "Custom", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b')) +
-                                                                  line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'd'))) +
-                              board("Nurv_K/Z_(ISA)", "Custom", line(0, "8W/Direct", 14, sevens)));
+    std::string conf = config(board("Nurv_K/Z_(ISA)", "Custom",
+                                  line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b')) +
+                                      line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'd'))) +
+        board("Nurv_K/Z_(ISA)", "Custom", line(0, "8W/Direct", 14, sevens)));
     auto s = start("manual-id", conf, 0, "K/Z Line Configuration", {"-m"});
     s->key(Key::F6);
     ASSERT_TRUE(s->wait_text("ID Selection")) << s->text();
@@ -379,8 +387,8 @@ TEST_F(LineScreens, ManualLetterExhaustedIsRefused)
 TEST_F(LineScreens, OptionsScreenWritesItsFiles)
 {
     std::string conf = config(board("Nurv_Gridlet_(ISA)", "Custom",
-                                    line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'a')) +
-                                        line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b'))));
+        line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'a')) +
+            line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b'))));
     auto s = start("options", conf, 0, "Gridlet Line Configuration", {"-y"});
     s->key(Key::F5);
     ASSERT_TRUE(s->wait_text("Nscreen/Altpin")) << s->text();
@@ -388,7 +396,7 @@ TEST_F(LineScreens, OptionsScreenWritesItsFiles)
     EXPECT_EQ(s->region(7, 48, 1, 3), "Yes");
     EXPECT_EQ(s->region(9, 48, 1, 3), "32 ");
     EXPECT_EQ(s->region(12, 29, 1, 3), "Off");
-    s->type(" ");  // "No "
+    s->type(" ");      // "No "
     s->key(Key::Tab);  // the device count is skipped now
     s->type(" ");
     s->wait_quiet();

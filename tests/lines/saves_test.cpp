@@ -16,18 +16,20 @@ const char POOL[] = "abcdefghijklmnoqrstuvwxyz";
 
 std::string conc(const char *type, const char *connect, int speed, int ports, char id, const std::string &mods = "")
 {
-    return std::string("\t\tconc ") + type + "\n\t\t\tconnect " + connect + "\n\t\t\tspeed " +
-           std::to_string(speed) + "\n\t\t\tnports " + std::to_string(ports) + "\n\t\t\tid " + id + "\n" + mods;
+    return std::string("\t\tconc ") + type + "\n\t\t\tconnect " + connect + "\n\t\t\tspeed " + std::to_string(speed) +
+        "\n\t\t\tnports " + std::to_string(ports) + "\n\t\t\tid " + id + "\n" + mods;
 }
 
 std::string module(const char *type, int ports, char id)
 {
-    return std::string("\t\t\tmodule ") + type + "\n\t\t\t\tnports " + std::to_string(ports) + "\n\t\t\t\tid " + id + "\n";
+    return std::string("\t\t\tmodule ") + type + "\n\t\t\t\tnports " + std::to_string(ports) + "\n\t\t\t\tid " + id +
+        "\n";
 }
 
 std::string line(int n, const char *cable, int speed, const std::string &concs)
 {
-    return "\tline " + std::to_string(n) + "\n\t\tcable " + cable + "\n\t\tspeed " + std::to_string(speed) + "\n" + concs;
+    return "\tline " + std::to_string(n) + "\n\t\tcable " + cable + "\n\t\tspeed " + std::to_string(speed) + "\n" +
+        concs;
 }
 
 std::string board(const char *type, const std::string &body)
@@ -73,10 +75,10 @@ protected:
                 snprintf(buf, sizeof buf, "L:%s/%d", n->l.cable ? n->l.cable : "-", n->l.speed);
             else if (n->type == CONC_NODE)
                 snprintf(buf, sizeof buf, "c:%s/%d/%d/%s/%c", n->c.conctype == T_VEX ? "vex" : "kz", n->c.nports,
-                         n->c.speed, n->c.connect ? n->c.connect : "-", n->c.has_id ? n->c.id : '?');
+                    n->c.speed, n->c.connect ? n->c.connect : "-", n->c.has_id ? n->c.id : '?');
             else if (n->type == MODULE_NODE)
                 snprintf(buf, sizeof buf, "m:%s/%d/%c", n->m.modtype == T_MODEM ? "modem" : "ports", n->m.nports,
-                         n->m.has_id ? n->m.id : '?');
+                    n->m.has_id ? n->m.id : '?');
             else
                 continue;
             out.push_back(buf);
@@ -91,14 +93,15 @@ using V = std::vector<std::string>;
 TEST_F(Saves, BasicLowersAndRaisesCounts)
 {
     load(board("Nurv_VEX/Z_(ISA)",
-               line(0, "8W/RS232Modem", 40,
-                    conc("vex", "8W/RS232Modem", 7, 16, 'a', module("ports", 16, 'b')) +
-                        conc("kz", "8W/RS232Modem", 7, 8, 'c', module("modem", 8, 'd')) +
-                        conc("vex", "8W/RS232Modem", 40, 16, 'e')) +
-                   line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'f'))));
+        line(0, "8W/RS232Modem", 40,
+            conc("vex", "8W/RS232Modem", 7, 16, 'a', module("ports", 16, 'b')) +
+                conc("kz", "8W/RS232Modem", 7, 8, 'c', module("modem", 8, 'd')) +
+                conc("vex", "8W/RS232Modem", 40, 16, 'e')) +
+            line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'f'))));
     SaveBasic(0, false, 1, 2);
-    EXPECT_EQ(shape(0), (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "L:8W/Direct/74", "c:vex/16/74/8W/Direct/f",
-                           "c:vex/16/74/8W/Direct/c"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "L:8W/Direct/74", "c:vex/16/74/8W/Direct/f",
+            "c:vex/16/74/8W/Direct/c"}));
     NODE *b = find_board(0);
     EXPECT_EQ(b->b.nconc[0], 1);
     EXPECT_EQ(b->b.nconc[1], 2);
@@ -107,8 +110,9 @@ TEST_F(Saves, BasicLowersAndRaisesCounts)
 
 TEST_F(Saves, BasicKzKindRetypesAtOnePointTwo)
 {
-    load(board("Nurv_K/Z_(ISA)", line(0, "4W/Direct", 2, conc("vex", "4W/Direct", 2, 8, 'a')) +
-                                     line(1, "4W/Direct", 2, conc("kz", "4W/Direct", 2, 16, 'b'))));
+    load(board("Nurv_K/Z_(ISA)",
+        line(0, "4W/Direct", 2, conc("vex", "4W/Direct", 2, 8, 'a')) +
+            line(1, "4W/Direct", 2, conc("kz", "4W/Direct", 2, 16, 'b'))));
     SaveBasic(0, true, 1, 1);
     EXPECT_EQ(shape(0), (V{"L:8W/Direct/14", "c:kz/8/14/8W/Direct/a", "L:8W/Direct/14", "c:kz/16/14/8W/Direct/b"}));
 }
@@ -122,25 +126,28 @@ TEST_F(Saves, BasicMakesMissingLines)
 
 TEST_F(Saves, KzCustomCodesAndLastConcentratorSpeed)
 {
-    load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'a')) +
-                                     line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b'))));
+    load(board("Nurv_K/Z_(ISA)",
+        line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'a')) +
+            line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b'))));
     LineSetting ls[2] = {{"8W/RS232Modem", "14.4K ", 2}, {"8W/RS232Modem", "64.1K ", 1}};
     SaveKzCustom(0, ls);
-    EXPECT_EQ(shape(0), (V{"L:8W/RS232Modem/38", "c:kz/16/6/8W/RS232Modem/a", "c:kz/16/38/8W/RS232Modem/b",
-                           "L:8W/RS232Modem/42", "c:kz/16/42/8W/RS232Modem/c"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/RS232Modem/38", "c:kz/16/6/8W/RS232Modem/a", "c:kz/16/38/8W/RS232Modem/b", "L:8W/RS232Modem/42",
+            "c:kz/16/42/8W/RS232Modem/c"}));
     EXPECT_EQ(find_board(0)->b.nconc[0], 2);
 }
 
 TEST_F(Saves, KzCustomManualLettersKeptInOrderWithEightPorts)
 {
-    load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 8, 'x') +
-                                                               conc("kz", "8W/Direct", 14, 16, 'k')) +
-                                     line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'z'))));
+    load(board("Nurv_K/Z_(ISA)",
+        line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 8, 'x') + conc("kz", "8W/Direct", 14, 16, 'k')) +
+            line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'z'))));
     LineSetting ls[2] = {{"8W/Direct    ", "1.2M  ", 1}, {"8W/Direct    ", "1.2M  ", 4}};
     SaveKzCustom(0, ls);
     // kept x (8 ports), k, z; then the pool letter after z wraps to a, then b
-    EXPECT_EQ(shape(0), (V{"L:8W/Direct/14", "c:kz/8/14/8W/Direct/x", "L:8W/Direct/14", "c:kz/16/14/8W/Direct/k",
-                           "c:kz/16/14/8W/Direct/z", "c:kz/16/14/8W/Direct/a", "c:kz/16/14/8W/Direct/b"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/Direct/14", "c:kz/8/14/8W/Direct/x", "L:8W/Direct/14", "c:kz/16/14/8W/Direct/k",
+            "c:kz/16/14/8W/Direct/z", "c:kz/16/14/8W/Direct/a", "c:kz/16/14/8W/Direct/b"}));
     EXPECT_TRUE(notices.empty());
 }
 
@@ -150,9 +157,9 @@ TEST_F(Saves, KzCustomExhaustedLetterIsNoticedAndUsed)
     std::string sevens;
     for (int i = 0; i < 7; i++)
         sevens += conc("kz", "8W/Direct", 14, 16, 'c');
-    load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b')) +
-                                     line(1, "8W/Direct", 14, "")) +
-         board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, sevens)));
+    load(board("Nurv_K/Z_(ISA)",
+             line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'b')) + line(1, "8W/Direct", 14, "")) +
+        board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, sevens)));
     LineSetting ls[2] = {{"8W/Direct", "1.2M", 1}, {"8W/Direct", "1.2M", 1}};
     SaveKzCustom(0, ls);
     EXPECT_EQ(notices, std::vector<char>{'c'});
@@ -162,8 +169,9 @@ TEST_F(Saves, KzCustomExhaustedLetterIsNoticedAndUsed)
 TEST_F(Saves, KzCustomAutomaticLettersAreNextFree)
 {
     run.auto_ids = true;
-    load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'q')) +
-                                     line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'r'))));
+    load(board("Nurv_K/Z_(ISA)",
+        line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'q')) +
+            line(1, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'r'))));
     LineSetting ls[2] = {{"4W/Direct", "230K", 1}, {"4W/Direct", "999", 1}};
     SaveKzCustom(0, ls);
     EXPECT_EQ(shape(0), (V{"L:4W/Direct/1", "c:kz/16/1/4W/Direct/a", "L:4W/Direct/2", "c:kz/16/2/4W/Direct/b"}));
@@ -171,8 +179,9 @@ TEST_F(Saves, KzCustomAutomaticLettersAreNextFree)
 
 TEST_F(Saves, VexCustomTenMegabit)
 {
-    load(board("Nurv_VEX/Z_(ISA)", line(0, "8W/Direct", 14, conc("vex", "8W/Direct", 14, 16, 'a')) +
-                                       line(1, "8W/Direct", 14, conc("vex", "8W/Direct", 14, 16, 'b'))));
+    load(board("Nurv_VEX/Z_(ISA)",
+        line(0, "8W/Direct", 14, conc("vex", "8W/Direct", 14, 16, 'a')) +
+            line(1, "8W/Direct", 14, conc("vex", "8W/Direct", 14, 16, 'b'))));
     LineSetting ls[2] = {{"8W/Direct    ", "10M   ", 1}, {"8W/Direct    ", "1.843M", 1}};
     SaveVexCustom(0, ls);
     EXPECT_EQ(shape(0), (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "L:8W/Direct/70", "c:vex/16/70/8W/Direct/b"}));
@@ -181,16 +190,16 @@ TEST_F(Saves, VexCustomTenMegabit)
 TEST_F(Saves, VexCustomLowersCountWithModulesAndAppendsWithLineCode)
 {
     load(board("Nurv_VEX/Z_(ISA)",
-               line(0, "8W/Direct", 74,
-                    conc("vex", "8W/Direct", 74, 16, 'a', module("ports", 16, 'd')) +
-                        conc("vex", "8W/Direct", 74, 16, 'b', module("ports", 8, 'e')) +
-                        conc("kz", "8W/Direct", 74, 8, 'c', module("ports", 9, 'f'))) +
-                   line(1, "8W/Direct", 74, conc("kz", "8W/Direct", 74, 8, 'g'))));
+        line(0, "8W/Direct", 74,
+            conc("vex", "8W/Direct", 74, 16, 'a', module("ports", 16, 'd')) +
+                conc("vex", "8W/Direct", 74, 16, 'b', module("ports", 8, 'e')) +
+                conc("kz", "8W/Direct", 74, 8, 'c', module("ports", 9, 'f'))) +
+            line(1, "8W/Direct", 74, conc("kz", "8W/Direct", 74, 8, 'g'))));
     LineSetting ls[2] = {{"8W/Direct", "10M", 1}, {"8W/RS422Modem", "14.4K", 3}};
     SaveVexCustom(0, ls);
-    EXPECT_EQ(shape(0), (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "m:ports/16/d", "L:8W/RS422Modem/33",
-                           "c:kz/8/6/8W/RS422Modem/g", "c:vex/16/6/8W/RS422Modem/b",
-                           "c:vex/16/33/8W/RS422Modem/c"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "m:ports/16/d", "L:8W/RS422Modem/33",
+            "c:kz/8/6/8W/RS422Modem/g", "c:vex/16/6/8W/RS422Modem/b", "c:vex/16/33/8W/RS422Modem/c"}));
     NODE *b = find_board(0);
     EXPECT_EQ(b->b.nconc[0], 1);
     EXPECT_EQ(b->b.nconc[1], 3);
@@ -200,9 +209,9 @@ TEST_F(Saves, VexCustomLowersCountWithModulesAndAppendsWithLineCode)
 TEST_F(Saves, VexLineInfoModulesCreatedUpdatedDeleted)
 {
     load(board("Nurv_VEX/Z_(ISA)",
-               line(0, "8W/Direct", 74,
-                    conc("vex", "8W/Direct", 74, 16, 'a', module("modem", 8, 'd') + module("ports", 16, 'e'))) +
-                   line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'b') + conc("vex", "8W/Direct", 74, 16, 'c'))));
+        line(0, "8W/Direct", 74,
+            conc("vex", "8W/Direct", 74, 16, 'a', module("modem", 8, 'd') + module("ports", 16, 'e'))) +
+            line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'b') + conc("vex", "8W/Direct", 74, 16, 'c'))));
     std::vector<ConcSetting> cs = {
         {"VEX/HUB-16", {"PORTS/8vmp", "None      ", "None      "}},
         {"K/HUB-8   ", {"None      ", "None      ", "None      "}},
@@ -211,8 +220,9 @@ TEST_F(Saves, VexLineInfoModulesCreatedUpdatedDeleted)
     SetConcModelPorts(0, 1, "K/HUB-8   ");
     SaveVexLineInfo(0, cs);
     // the modem module keeps its kind with the new port count; the second goes
-    EXPECT_EQ(shape(0), (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "m:modem/9/d", "L:8W/Direct/74",
-                           "c:kz/8/74/8W/Direct/b", "c:vex/16/74/8W/Direct/c", "m:ports/16/e", "m:modem/4/f"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/a", "m:modem/9/d", "L:8W/Direct/74", "c:kz/8/74/8W/Direct/b",
+            "c:vex/16/74/8W/Direct/c", "m:ports/16/e", "m:modem/4/f"}));
     EXPECT_EQ(find_board(0)->b.nmod[1], 2);
 }
 
@@ -229,7 +239,7 @@ TEST_F(Saves, ZvmRaisedKeepsLettersAndFollowsThePool)
 TEST_F(Saves, ZvmWithoutModulesStartsAtNextFreeLetter)
 {
     load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, conc("kz", "8W/Direct", 14, 16, 'a'))) +
-         "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n");
+        "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n");
     SaveZvm(1, {"PORTS/16vm", "PORTS/16vm"});
     EXPECT_EQ(shape(1), (V{"m:ports/16/b", "m:ports/16/c"}));
 }
@@ -240,7 +250,7 @@ TEST_F(Saves, ZvmLetterAfterTheLastWrapsAndExhaustedIsNoticed)
     for (int i = 0; i < 7; i++)
         sevens += conc("kz", "8W/Direct", 14, 16, 'a');
     load(board("Nurv_K/Z_(ISA)", line(0, "8W/Direct", 14, sevens)) +
-         "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n" + module("ports", 16, 'z'));
+        "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n" + module("ports", 16, 'z'));
     SaveZvm(1, {"PORTS/16vm", "PORTS/16vm"});
     EXPECT_EQ(shape(1), (V{"m:ports/16/z", "m:ports/16/a"}));
     EXPECT_EQ(notices, std::vector<char>{'a'});
@@ -256,7 +266,7 @@ TEST_F(Saves, ZvmKindsUpdatedInPlace)
 TEST_F(Saves, ZvmBroughtToCount)
 {
     load("board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D0000\n" + module("ports", 16, 'a') + module("ports", 8, 'b') +
-         module("ports", 9, 'c') + module("modem", 4, 'd'));
+        module("ports", 9, 'c') + module("modem", 4, 'd'));
     ZvmBringToCount(0, 2);
     EXPECT_EQ(shape(0), (V{"m:ports/16/a", "m:ports/8/b"}));
     free_tree();
@@ -269,8 +279,8 @@ TEST_F(Saves, ZvmBroughtToCount)
 TEST_F(Saves, ModuleAndModelTexts)
 {
     NODE *m = make_node(MODULE_NODE);
-    const std::pair<int, const char *> ports[] = {{4, "Modem/4vm "}, {8, "PORTS/8vm "}, {9, "PORTS/8vmp"},
-                                                  {16, "PORTS/16vm"}, {12, "None      "}};
+    const std::pair<int, const char *> ports[] = {
+        {4, "Modem/4vm "}, {8, "PORTS/8vm "}, {9, "PORTS/8vmp"}, {16, "PORTS/16vm"}, {12, "None      "}};
     for (auto [n, text] : ports) {
         m->m.nports = static_cast<int8_t>(n);
         EXPECT_EQ(module_text(m, "None      "), text) << n;
@@ -294,12 +304,13 @@ TEST_F(Saves, ModuleAndModelTexts)
 
 TEST_F(Saves, StoreLettersInTreeOrder)
 {
-    load(board("Nurv_VEX/Z_(ISA)", line(0, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'a', module("ports", 16, 'b'))) +
-                                       line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'c'))) +
-         board("Nurv_VEX/Z_(ISA)", line(0, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'd'))));
+    load(board("Nurv_VEX/Z_(ISA)",
+             line(0, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'a', module("ports", 16, 'b'))) +
+                 line(1, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'c'))) +
+        board("Nurv_VEX/Z_(ISA)", line(0, "8W/Direct", 74, conc("vex", "8W/Direct", 74, 16, 'd'))));
     StoreLetters(0, {'x', 'y', 'z'});
-    EXPECT_EQ(shape(0), (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/x", "m:ports/16/y", "L:8W/Direct/74",
-                           "c:vex/16/74/8W/Direct/z"}));
+    EXPECT_EQ(shape(0),
+        (V{"L:8W/Direct/74", "c:vex/16/74/8W/Direct/x", "m:ports/16/y", "L:8W/Direct/74", "c:vex/16/74/8W/Direct/z"}));
     EXPECT_EQ(shape(1).back(), "c:vex/16/74/8W/Direct/d");
     EXPECT_EQ(step_letter('o'), 'q');
     EXPECT_EQ(step_letter('z'), 'a');

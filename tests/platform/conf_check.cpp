@@ -3,8 +3,8 @@
 //                               file as the writer lays it out
 //   conf_check siz FILE NAME... print the sizing values
 #include <cstdio>
-#include <optional>
 #include <cstring>
+#include <optional>
 
 #include "config/vexa.h"
 
@@ -22,9 +22,8 @@ int main(int argc, char **argv)
         std::printf("boards %d ports %d\n", count_boards(), count_ports());
         for (NODE *n = head_node.next; n; n = n->next)
             if (n->type == BOARD_NODE)
-                std::printf("type %d io %s mem %s nports %d\n", n->b.brdtype,
-                            n->b.has_io ? n->b.iostr : "-", n->b.has_mem ? n->b.memstr : "-",
-                            n->b.nports);
+                std::printf("type %d io %s mem %s nports %d\n", n->b.brdtype, n->b.has_io ? n->b.iostr : "-",
+                    n->b.has_mem ? n->b.memstr : "-", n->b.nports);
         std::printf("--\n");
         write_config(stdout, "", "");
         return 0;

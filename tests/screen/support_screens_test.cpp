@@ -30,8 +30,8 @@ protected:
         Options o;
         o.state_dir = fresh_state("pager-" + name);
         write_upper(o.state_dir, "/etc/nurv/text/info/" + name, numbered(lines));
-        auto s = std::make_unique<Session>(o, std::vector<std::string>{SCREEN_DEMO, mode,
-                                                                       "/etc/nurv/text/info/" + name});
+        auto s =
+            std::make_unique<Session>(o, std::vector<std::string>{SCREEN_DEMO, mode, "/etc/nurv/text/info/" + name});
         EXPECT_TRUE(s->wait_text("help line 1")) << s->text() << s->stderr_text();
         s->wait_quiet();
         return s;
@@ -192,11 +192,9 @@ TEST(Frames, XtermGetsLineDrawingAndCp437TypesGetDoubleLines)
         const char *term;
         const char *corner, *hline, *vline;
         int fg;
-    } cases[] = {{"xterm", "\u250c", "\u2500", "\u2502", 6},
-                 {"linux", "\u250c", "\u2500", "\u2502", 6},
-                 // the SCO console numbers colours differently: cyan goes out as 3
-                 {"ansi", "\u2554", "\u2550", "\u2551", 3},
-                 {"AT386", "\u2554", "\u2550", "\u2551", 6}};
+    } cases[] = {{"xterm", "\u250c", "\u2500", "\u2502", 6}, {"linux", "\u250c", "\u2500", "\u2502", 6},
+        // the SCO console numbers colours differently: cyan goes out as 3
+        {"ansi", "\u2554", "\u2550", "\u2551", 3}, {"AT386", "\u2554", "\u2550", "\u2551", 6}};
     for (auto &c : cases) {
         Options o;
         o.state_dir = fresh_state(std::string("frame-") + c.term);
@@ -215,4 +213,4 @@ TEST(Frames, XtermGetsLineDrawingAndCp437TypesGetDoubleLines)
     }
 }
 
-} // namespace
+}  // namespace

@@ -92,7 +92,7 @@ TEST_F(VexainstStart, StartupWindowBackgroundAndHeader)
         EXPECT_TRUE(h.bold);
         EXPECT_EQ(h.fg, 3);
         EXPECT_EQ(h.bg, 4);
-        EXPECT_EQ(screen.cell(1, 1).bg, 4);   // the band is 78 columns wide
+        EXPECT_EQ(screen.cell(1, 1).bg, 4);  // the band is 78 columns wide
         EXPECT_EQ(screen.cell(1, 78).bg, 4);
         EXPECT_EQ(screen.cell(1, 0).text, "\u2592");
         EXPECT_EQ(screen.cell(1, 79).text, "\u2592");
@@ -140,7 +140,7 @@ TEST_F(VexainstStart, MissingOrBrokenConfigurationEndsTheRun)
     Options p;
     p.state_dir = fresh_state("start-broken-conf");
     write_upper(p.state_dir, "/etc/nurv/vexa/vexaconf",
-                "config_begin\nboard Nurv_K/Z_(ISA)\n\tio 0x200\n\tline 0\nconfig_end\n");
+        "config_begin\nboard Nurv_K/Z_(ISA)\n\tio 0x200\n\tline 0\nconfig_end\n");
     Session t(p, {VEXAINST, "-e"});
     ASSERT_TRUE(t.wait_exit());
     EXPECT_EQ(t.exit_status(), 2);
@@ -164,7 +164,8 @@ TEST_F(VexainstStart, UnusableTerminalsAreRefusedCleanly)
     Session s(o, {VEXAINST});
     ASSERT_TRUE(s.wait_exit());
     EXPECT_EQ(s.exit_status(), 1);
-    EXPECT_TRUE(s.contains("Terminal too small (20x70): 24 lines and 80 columns needed.")) << s.text() << s.stderr_text();
+    EXPECT_TRUE(s.contains("Terminal too small (20x70): 24 lines and 80 columns needed."))
+        << s.text() << s.stderr_text();
 }
 
-} // namespace
+}  // namespace

@@ -57,8 +57,7 @@ TEST_F(Exits, FatalErrorWhileInstallingGivesTheTerminalBack)
     Session s(o, {VEXAINST, "-q"});
     ASSERT_TRUE(s.wait_exit(60000)) << s.text();
     EXPECT_EQ(s.exit_status(), 1);
-    EXPECT_NE(s.stderr_text().find("Can't access to /etc/conf/cf.d directory."), std::string::npos)
-        << s.stderr_text();
+    EXPECT_NE(s.stderr_text().find("Can't access to /etc/conf/cf.d directory."), std::string::npos) << s.stderr_text();
     EXPECT_TRUE(terminal_given_back(s));
 }
 
@@ -90,12 +89,11 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
     write_upper(o.state_dir, "/etc/nurv/vexa/VEXA", "TRUE\n");
     // /etc/nurv/vexa on a small file system with no room left; what the run
     // leaves there is copied to /tmp before it goes.
-    const std::string script =
-        "d=/etc/nurv/vexa; cp -a $d /tmp/vexa.orig || exit 9; "
-        "mount -t tmpfs -o size=$(( $(du -sk $d | cut -f1) + 64 ))k tmpfs $d || exit 9; "
-        "cp -a /tmp/vexa.orig/. $d/ || exit 9; "
-        "dd if=/dev/zero of=$d/fill bs=1k >/dev/null 2>&1; "
-        "\"$@\"; st=$?; cp $d/vexaconf /tmp/vexaconf.after; ls $d > /tmp/vexa.list; exit $st";
+    const std::string script = "d=/etc/nurv/vexa; cp -a $d /tmp/vexa.orig || exit 9; "
+                               "mount -t tmpfs -o size=$(( $(du -sk $d | cut -f1) + 64 ))k tmpfs $d || exit 9; "
+                               "cp -a /tmp/vexa.orig/. $d/ || exit 9; "
+                               "dd if=/dev/zero of=$d/fill bs=1k >/dev/null 2>&1; "
+                               "\"$@\"; st=$?; cp $d/vexaconf /tmp/vexaconf.after; ls $d > /tmp/vexa.list; exit $st";
     Session s(o, {"/bin/sh", "-c", script, "sh", VEXAINST, "-e", "-i"});
     ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
     s.wait_quiet(400, 20000);
@@ -115,7 +113,7 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
     EXPECT_EQ(s.exit_status(), 1) << s.stderr_text();
     EXPECT_NE(s.stderr_text().find("the configuration was not saved (/etc/nurv/vexa/vexaconf.bak: No space left on "
                                    "device); /etc/nurv/vexa/vexaconf is unchanged."),
-              std::string::npos)
+        std::string::npos)
         << s.stderr_text();
     EXPECT_EQ(read_state_tmp(o.state_dir, "vexaconf.after").value_or("<none>"), ZVM);
     std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");

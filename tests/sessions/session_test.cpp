@@ -67,10 +67,7 @@ std::string block(const std::string &text, const std::string &start, const std::
 
 // Leaving an address field runs idcheck in the root; give the program time
 // to finish each key before the next one.
-void settle(Session &s)
-{
-    s.wait_quiet(400, 20000);
-}
+void settle(Session &s) { s.wait_quiet(400, 20000); }
 
 void press(Session &s, Key k, int times = 1)
 {
@@ -94,7 +91,7 @@ struct Expected {
     std::vector<std::string> nodes_head;  // first lines of the node list
     std::vector<std::string> nodes_some;  // further lines somewhere in it
     size_t node_lines;
-    std::string boards_line;              // "vexa: boards N channels M"
+    std::string boards_line;  // "vexa: boards N channels M"
     int nscreen;
     std::vector<std::string> report_boards;
 };
@@ -203,7 +200,7 @@ TEST_F(Sessions, KzCustomLinesAndAKhub8)
     press(s, Key::Left);  // line 2 cable
     space(s, 3);          // 8W/RS232Modem, speed 76.8K
     press(s, Key::Right);
-    space(s, 4);          // 2400 4800 9600 14.4K
+    space(s, 4);  // 2400 4800 9600 14.4K
     EXPECT_TRUE(s.contains("Total Concentrators: 1  Cable Type: 8W/RS232Modem  Speed: 14.4K")) << s.text();
     // Line 2's modem cable and its first concentrator: the red M.
     EXPECT_TRUE(s.contains("├M─┤   c  │")) << s.text();
@@ -268,15 +265,14 @@ TEST_F(Sessions, KzCustomLinesAndAKhub8)
 
 TEST_F(Sessions, VexEisaWithEbiModulesAndTheMultiplexer)
 {
-    const std::string conf =
-        "config_begin\n"
-        "board\tNurv_VEX/Z_(EISA)\n\tio 0x000\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n"
-        "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 74\n"
-        "\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid a\n"
-        "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 74\n"
-        "\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid b\n"
-        "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
-        "config_end\n";
+    const std::string conf = "config_begin\n"
+                             "board\tNurv_VEX/Z_(EISA)\n\tio 0x000\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n"
+                             "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 74\n"
+                             "\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid a\n"
+                             "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 74\n"
+                             "\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 74\n\t\t\tnports 16\n\t\t\tid b\n"
+                             "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
+                             "config_end\n";
     Options o = root("sess-vex", conf);
     Session s(o, {VEXAINST, "-e", "-i"});
     wait_screen(s, "Board Configuration");
@@ -292,10 +288,10 @@ TEST_F(Sessions, VexEisaWithEbiModulesAndTheMultiplexer)
 
     wait_screen(s, "VEX/Z Line Configuration");
     EXPECT_TRUE(s.contains("Total Concentrators: 1  Cable Type: 8W/Direct      Speed: 10M")) << s.text();
-    space(s);               // line 1: two concentrators
-    press(s, Key::Down);    // line 2 count
-    press(s, Key::Right);   // line 2 cable
-    space(s);               // 4W/Direct: 10M is not in its list, 1.843M follows
+    space(s);              // line 1: two concentrators
+    press(s, Key::Down);   // line 2 count
+    press(s, Key::Right);  // line 2 cable
+    space(s);              // 4W/Direct: 10M is not in its list, 1.843M follows
     press(s, Key::Right);
     EXPECT_TRUE(s.contains("Total Concentrators: 1  Cable Type: 4W/Direct      Speed: 1.843M")) << s.text();
     press(s, Key::F5);
@@ -303,7 +299,7 @@ TEST_F(Sessions, VexEisaWithEbiModulesAndTheMultiplexer)
     wait_screen(s, "Configuration of Line: 1");
     press(s, Key::Down, 2);  // concentrator 1's first module
     space(s);
-    press(s, Key::Right);    // the second module field has appeared
+    press(s, Key::Right);  // the second module field has appeared
     space(s, 2);
     press(s, Key::Right);
     EXPECT_TRUE(s.contains("EBI 1: PORTS/16vm   EBI 2: PORTS/8vm    EBI 3: None")) << s.text();
@@ -404,13 +400,14 @@ TEST_F(Sessions, GridletBasicChosenFromTheListWithTheLimitOfEight)
     for (char id = 'a'; id <= 'h'; id++) {
         if (id == 'f')
             conc += "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n";
-        conc += std::string("\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid ") + id + "\n";
+        conc +=
+            std::string("\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid ") + id + "\n";
     }
     Expected e;
     e.conf = "config_begin\n"
              "board\tNurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus Yes\n"
              "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n" +
-             conc + "ttyname tty\ncuname cu\nprname pr\naltpin 1\nconfig_end\n";
+        conc + "ttyname tty\ncuname cu\nprname pr\naltpin 1\nconfig_end\n";
     e.nports = "unsigned\tint\tvexanports[] = { 128 };\n";
     e.port = "unsigned\tint\tvexa_port[] = { 0x108, };\n";
     e.mem = "unsigned\tint\tvexa_mem[] = { 0xd0000, }; \n";
@@ -426,7 +423,7 @@ TEST_F(Sessions, GridletBasicChosenFromTheListWithTheLimitOfEight)
     e.boards_line = "vexa: boards 1 channels 128";
     e.nscreen = 0;
     e.report_boards = {"vexa: board 1 type T_KZ|T_WV|T_ISABUS ports 128 io 0x108 mem 0xd0000 altpin 0",
-                       "vexa: board 1 line 1 speed 14"};
+        "vexa: board 1 line 1 speed 14"};
     for (int c = 1; c <= 5; c++)
         e.report_boards.push_back("vexa: board 1 line 1 conc " + std::to_string(c) + " ports 16 speed 14");
     e.report_boards.push_back("vexa: board 1 line 2 speed 14");
@@ -443,7 +440,7 @@ TEST_F(Sessions, ZvmThreeModelsOfModule)
     Session s(o, {VEXAINST, "-e", "-i"});
     wait_screen(s, "Board Configuration");
     press(s, Key::Down);
-    space(s, 2);  // K/Z (EISA), Zvm (ISA)
+    space(s, 2);          // K/Z (EISA), Zvm (ISA)
     press(s, Key::Down);  // the page is rebuilt for a Zvm board
     EXPECT_TRUE(s.contains("Number of PORTS modules:  1")) << s.text();
     EXPECT_TRUE(s.contains("I/O Address:  0x324")) << s.text();
@@ -493,24 +490,23 @@ TEST_F(Sessions, ZvmThreeModelsOfModule)
     e.node_lines = 132;
     e.boards_line = "vexa: boards 1 channels 33";
     e.nscreen = 32;
-    e.report_boards = {"vexa: board 1 type T_PCLITE|T_ISABUS ports 33 io 0x104 mem 0xd0000 altpin 1",
-                       "vexa: board 1 no lines"};
+    e.report_boards = {
+        "vexa: board 1 type T_PCLITE|T_ISABUS ports 33 io 0x104 mem 0xd0000 altpin 1", "vexa: board 1 no lines"};
     check(o.state_dir, e);
 }
 
 // ------------------------------------------------ finishing with two boards
 
-const char TWO_BOARDS[] =
-    "config_begin\n"
-    "board\tNurv_K/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n"
-    "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-    "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n"
-    "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-    "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
-    "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D8000\n\tstatus No\n"
-    "\tmodule ports\n\t\tnports 16\n\t\tid c\n"
-    "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
-    "config_end\n";
+const char TWO_BOARDS[] = "config_begin\n"
+                          "board\tNurv_K/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n"
+                          "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+                          "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n"
+                          "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+                          "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
+                          "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D8000\n\tstatus No\n"
+                          "\tmodule ports\n\t\tnports 16\n\t\tid c\n"
+                          "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
+                          "config_end\n";
 
 const char LEGEND_NO_F5[] = " F1=Help             F2=Choice             F4=PrevScreen                        ";
 const char LEGEND_F5[] = " F1=Help             F2=Choice             F4=PrevScreen            F5=Continue ";
@@ -551,16 +547,16 @@ TEST_F(Sessions, ContinueRefusedWhileTheOtherBoardIsUnconfigured)
     finish(s, false);
 
     EXPECT_EQ(read_upper(o.state_dir, CONF).value_or(""),
-              "config_begin\n"
-              "board\tNurv_K/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus Yes\n"
-              "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-              "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n"
-              "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-              "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
-              "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D8000\n\tstatus Yes\n"
-              "\tmodule ports\n\t\tnports 16\n\t\tid c\n"
-              "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
-              "config_end\n");
+        "config_begin\n"
+        "board\tNurv_K/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus Yes\n"
+        "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+        "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid a\n"
+        "\tline 1\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+        "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
+        "board\tNurv_Zvm_(ISA)\n\tio 0x104\n\tmem 0x000D8000\n\tstatus Yes\n"
+        "\tmodule ports\n\t\tnports 16\n\t\tid c\n"
+        "ttyname tty\ncuname cu\nprname pr\naltpin 0\n"
+        "config_end\n");
     std::string report;
     EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
     EXPECT_TRUE(has_line(report, "vexa: boards 2 channels 48")) << report;
@@ -586,10 +582,10 @@ TEST_F(Sessions, ContinueRefusedWhileTheOtherBoardIsUnconfigured)
 void continue_refused(const std::string &name, const std::string &board1, const std::string &title)
 {
     std::string conf = "config_begin\nboard\t" + board1 +
-                       "board\tNurv_K/Z_(ISA)\n\tio 0x118\n\tmem 0x000D8000\n\tmethod Basic\n\tstatus No\n"
-                       "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
-                       "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
-                       "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
+        "board\tNurv_K/Z_(ISA)\n\tio 0x118\n\tmem 0x000D8000\n\tmethod Basic\n\tstatus No\n"
+        "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
+        "\t\tconc kz\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 14\n\t\t\tnports 16\n\t\t\tid b\n"
+        "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
     Options o;
     o.state_dir = fresh_state(name);
     write_upper(o.state_dir, CONF, conf);
@@ -627,17 +623,16 @@ const char GRIDLET_LINE[] = "\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 14\n"
 TEST_F(Sessions, ContinueRefusedOnGridletBasicScreen)
 {
     continue_refused("sess-refuse-grid",
-                     std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n") +
-                         GRIDLET_LINE,
-                     "Basic Configuration");
+        std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n") + GRIDLET_LINE,
+        "Basic Configuration");
 }
 
 TEST_F(Sessions, ContinueRefusedOnModuleScreen)
 {
     continue_refused("sess-refuse-zvm",
-                     "Nurv_Zvm_(ISA)\n\tio 0x324\n\tmem 0x000D0000\n\tstatus No\n"
-                     "\tmodule ports\n\t\tnports 16\n\t\tid a\n",
-                     "Module Configuration");
+        "Nurv_Zvm_(ISA)\n\tio 0x324\n\tmem 0x000D0000\n\tstatus No\n"
+        "\tmodule ports\n\t\tnports 16\n\t\tid a\n",
+        "Module Configuration");
 }
 
 // The Gridlet custom line screen leads straight to the options screen and
@@ -645,9 +640,8 @@ TEST_F(Sessions, ContinueRefusedOnModuleScreen)
 TEST_F(Sessions, ContinueRefusedOnGridletCustomScreen)
 {
     continue_refused("sess-refuse-gridc",
-                     std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n") +
-                         GRIDLET_LINE,
-                     "Gridlet Line Configuration");
+        std::string("Nurv_Gridlet_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n\tstatus No\n") + GRIDLET_LINE,
+        "Gridlet Line Configuration");
 }
 
 // ------------------------------------------- a file the screens never write
@@ -659,11 +653,11 @@ TEST_F(Sessions, ForeignConfigurationIsCorrectedAndInstalled)
 {
     auto conc = [](char id) {
         return std::string("\t\tconc vex\n\t\t\tconnect 8W/Direct\n\t\t\tspeed 99\n\t\t\tnports 16\n\t\t\tid ") + id +
-               "\n";
+            "\n";
     };
     std::string conf = "config_begin\nboard\tNurv_VEX/Z_(ISA)\n\tio 0x108\n\tmem 0x000D0000\n\tmethod Custom\n"
                        "\tstatus No\n\tline 0\n\t\tcable 8W/Direct\n\t\tspeed 99\n" +
-                       conc('p') + "\tmodule modem\n\t\tnports 8\n\t\tid q\n";
+        conc('p') + "\tmodule modem\n\t\tnports 8\n\t\tid q\n";
     for (char id : std::string("abcdefgh"))
         conf += conc(id);
     conf += "ttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";

@@ -17,12 +17,20 @@ TEST(LogStatus, WhatCountsAsFailure)
         const char *text;
         bool error;
     } table[] = {
-        {"0\n", false}, {"1\n", true},   {"127\n", true}, {"10\n", true},
+        {"0\n", false},
+        {"1\n", true},
+        {"127\n", true},
+        {"10\n", true},
         // statuses that do not start with 1 are failures too
-        {"2\n", true},  {"255\n", true},
+        {"2\n", true},
+        {"255\n", true},
         // without the newline the status is still read
-        {"1", true},    {"0", false},
-        {"", false},    {"\n", false},   {" 0 \r\n", false}, {"abc\n", true},
+        {"1", true},
+        {"0", false},
+        {"", false},
+        {"\n", false},
+        {" 0 \r\n", false},
+        {"abc\n", true},
         // only the first line counts
         {"0\n1\n", false},
     };
@@ -121,4 +129,4 @@ TEST_F(TmpFiles, OldContentIsGone)
     EXPECT_TRUE(std::filesystem::is_directory(d));
 }
 
-} // namespace
+}  // namespace

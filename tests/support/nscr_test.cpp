@@ -38,23 +38,23 @@ TEST(NscrHeader, EverySituation)
         std::string body;
     } table[] = {
         {"nscr, MC", drivers({"nscr", "vexa", "mczz"}, true),
-         "#define NSCR_VEXA\n#define NSCR_WAVX\n#define NSCR_MCZZ\n"},
+            "#define NSCR_VEXA\n#define NSCR_WAVX\n#define NSCR_MCZZ\n"},
         {"nscr alone, MC", drivers({"nscr"}, true), "#define NSCR_VEXA\n#define NSCR_WAVX\n#define NSCR_MCZZ\n"},
         {"nscr", drivers({"nscr", "pczz", "wavx"}),
-         "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
+            "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
         {"MC, vexa", drivers({"vexa", "mczz", "wavx"}, true),
-         "#define NSCR_VEXA \\\n" + DEFS + "#define NSCR_MCZZ\n#define NSCR_WAVX\n"},
+            "#define NSCR_VEXA \\\n" + DEFS + "#define NSCR_MCZZ\n#define NSCR_WAVX\n"},
         {"MC, mczz", drivers({"mczz", "wavx"}, true),
-         "#define NSCR_MCZZ \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_WAVX\n"},
+            "#define NSCR_MCZZ \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_WAVX\n"},
         {"MC, wavx only", drivers({"wavx", "pczz"}, true), ""},
         {"vexa", drivers({"vexa", "pczz", "pczk", "wavx"}),
-         "#define NSCR_VEXA \\\n" + DEFS + "#define NSCR_PCZZ\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
+            "#define NSCR_VEXA \\\n" + DEFS + "#define NSCR_PCZZ\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
         {"pczz and wavx", drivers({"pczz", "wavx"}),
-         "#define NSCR_PCZZ \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
+            "#define NSCR_PCZZ \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZK\n#define NSCR_WAVX\n"},
         {"pczk", drivers({"pczk", "wavx", "mczz"}),
-         "#define NSCR_PCZK \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_WAVX\n"},
+            "#define NSCR_PCZK \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_WAVX\n"},
         {"wavx", drivers({"wavx", "mczz"}),
-         "#define NSCR_WAVX \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_PCZK\n"},
+            "#define NSCR_WAVX \\\n" + DEFS + "#define NSCR_VEXA\n#define NSCR_PCZZ\n#define NSCR_PCZK\n"},
         {"mczz without MC directory", drivers({"mczz"}), ""},
         {"nothing", drivers({}), ""},
     };
@@ -73,15 +73,19 @@ std::string patch(const std::string &text, int n, bool *changed)
 TEST(NscreenSwitch, SetsOnlyTheDefine)
 {
     const std::string before = "#include <sys/types.h>\n"
-                               "/* " + std::string(120, '-') + " */\n"
-                               "#define NSCREENS 0\n"
-                               "#define  NSCREEN   0\n"
-                               "int x = 1;";
+                               "/* " +
+        std::string(120, '-') +
+        " */\n"
+        "#define NSCREENS 0\n"
+        "#define  NSCREEN   0\n"
+        "int x = 1;";
     const std::string after = "#include <sys/types.h>\n"
-                              "/* " + std::string(120, '-') + " */\n"
-                              "#define NSCREENS 0\n"
-                              "#define\tNSCREEN\t1\n"
-                              "int x = 1;";
+                              "/* " +
+        std::string(120, '-') +
+        " */\n"
+        "#define NSCREENS 0\n"
+        "#define\tNSCREEN\t1\n"
+        "int x = 1;";
     bool changed = false;
     EXPECT_EQ(patch(before, 1, &changed), after);
     EXPECT_TRUE(changed);
@@ -95,4 +99,4 @@ TEST(NscreenSwitch, SetsOnlyTheDefine)
     EXPECT_FALSE(changed);
 }
 
-} // namespace
+}  // namespace

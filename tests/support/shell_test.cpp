@@ -115,4 +115,4 @@ TEST(Shell, FirstLineOnly)
     EXPECT_EQ(line, "");
 }
 
-} // namespace
+}  // namespace

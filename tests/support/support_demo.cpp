@@ -18,9 +18,10 @@
 namespace {
 int usage()
 {
-    fprintf(stderr, "usage: support_demo check_log|view_log|review_log|relink_kernel|raise_tunables COUNT STATE|"
-                    "lower_tunables STATE|read_tunable FILE NAME FIELD|set_tunable_max FILE NAME VALUE|"
-                    "write_nscr_header|set_nscreen DRIVER N\n");
+    fprintf(stderr,
+        "usage: support_demo check_log|view_log|review_log|relink_kernel|raise_tunables COUNT STATE|"
+        "lower_tunables STATE|read_tunable FILE NAME FIELD|set_tunable_max FILE NAME VALUE|"
+        "write_nscr_header|set_nscreen DRIVER N\n");
     return 2;
 }
 
@@ -33,7 +34,7 @@ void start_screen()
     update_panels();
     doupdate();
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -21,10 +21,7 @@ protected:
         state = fresh_state(std::string("support-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(state + "/tmp");
     }
-    void put_tmp(const std::string &name, const std::string &text)
-    {
-        std::ofstream(state + "/tmp/" + name) << text;
-    }
+    void put_tmp(const std::string &name, const std::string &text) { std::ofstream(state + "/tmp/" + name) << text; }
     std::unique_ptr<Session> start(const std::string &what)
     {
         Options o;
@@ -81,14 +78,14 @@ TEST_F(LogScreens, ReviewListsTheLogAndMoves)
     EXPECT_EQ(s->region(7, 2, 1, 12), "second  line");
     EXPECT_EQ(s->region(8, 2, 1, 64), std::string(64, 'z'));
     EXPECT_EQ(s->region(9, 2, 1, 21), std::string(21, 'z'));
-    EXPECT_EQ(s->region(10, 0, 1, 1), "\u2514"); // four items: the frame closes below them
+    EXPECT_EQ(s->region(10, 0, 1, 1), "\u2514");  // four items: the frame closes below them
     Cell selected = s->cell(6, 2);
     EXPECT_TRUE(selected.bold);
     EXPECT_EQ(selected.fg, 7);
     EXPECT_EQ(selected.bg, 4);
     EXPECT_EQ(s->cell(7, 2).fg, 2);
 
-    s->type("k"); // first line: nowhere to go
+    s->type("k");  // first line: nowhere to go
     s->wait_quiet();
     EXPECT_EQ(s->bell_count(), 1);
     EXPECT_TRUE(s->cell(6, 2).bold);
@@ -96,7 +93,7 @@ TEST_F(LogScreens, ReviewListsTheLogAndMoves)
     s->wait_quiet();
     EXPECT_EQ(s->cell(7, 2).bg, 4);
     EXPECT_EQ(s->cell(6, 2).bg, 0);
-    s->key(Key::Down, 3); // two more lines, then a bell on the last
+    s->key(Key::Down, 3);  // two more lines, then a bell on the last
     s->wait_quiet();
     EXPECT_EQ(s->bell_count(), 2);
     EXPECT_EQ(s->cell(9, 2).bg, 4);
@@ -135,8 +132,8 @@ TEST_F(LogScreens, RelinkDeclined)
 TEST_F(LogScreens, RelinkRunsIdbuildAndReviewsItsLog)
 {
     write_upper(state, "/etc/conf/bin/idbuild", "#!/bin/sh\necho \"idbuild: cannot link the kernel\"\nexit 1\n");
-    std::filesystem::permissions(state + "/upper/etc/conf/bin/idbuild", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        state + "/upper/etc/conf/bin/idbuild", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     // a link planted where the log goes must not be followed
     std::filesystem::create_symlink("/etc/victim", state + "/tmp/instlog");
     write_upper(state, "/etc/victim", "precious\n");
@@ -160,8 +157,8 @@ TEST_F(LogScreens, RelinkRunsIdbuildAndReviewsItsLog)
 TEST_F(LogScreens, RelinkSucceedsAndWaitsForAKey)
 {
     write_upper(state, "/etc/conf/bin/idbuild", "#!/bin/sh\necho built\n");
-    std::filesystem::permissions(state + "/upper/etc/conf/bin/idbuild", std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add);
+    std::filesystem::permissions(
+        state + "/upper/etc/conf/bin/idbuild", std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
     auto s = start("relink_kernel");
     ASSERT_TRUE(s->wait_text("(y/n)?")) << s->text();
     s->type("Y");
@@ -175,4 +172,4 @@ TEST_F(LogScreens, RelinkSucceedsAndWaitsForAKey)
     EXPECT_EQ(read_state_tmp(state, "relink_log").value_or("-"), "0\n");
 }
 
-} // namespace
+}  // namespace

@@ -52,10 +52,7 @@ TEST(ReadTunable, FieldsAndNumberBases)
         EXPECT_EQ(read(t.text, t.name, t.field), t.want) << t.name << " field " << t.field << " in\n" << t.text;
 }
 
-TEST(ReadTunable, MissingFileReadsZero)
-{
-    EXPECT_EQ(read_tunable("/nonexistent/mtune", "NCALL", 3), 0);
-}
+TEST(ReadTunable, MissingFileReadsZero) { EXPECT_EQ(read_tunable("/nonexistent/mtune", "NCALL", 3), 0); }
 
 std::string rewrite(const std::string &text, const char *name, long value, bool *changed = nullptr)
 {
@@ -124,14 +121,13 @@ TEST(TunableRules, NautopushRaised)
         int count, last;
         long want;
     } table[] = {
-        {0, 512, 128, 0, 256},      // first install, no value in stune: V = count
-        {256, 256, 128, 128, 256},  // reinstall with the same count
-        {256, 256, 64, 128, 192},   // fewer ports than last time
-        {3000, 2000, 128, 0, 2020}, // current above max and 1892 is cut to 1892 first
-        {3000, 4000, 128, 0, 3128}, // but not when the max allows it
-        {1900, 1000, 0, 0, 1892},
-        {8000, 9000, 1000, 0, 8192},
-        {32, 512, 0, 500, 32},      // a shrink never goes below the stock value
+        {0, 512, 128, 0, 256},       // first install, no value in stune: V = count
+        {256, 256, 128, 128, 256},   // reinstall with the same count
+        {256, 256, 64, 128, 192},    // fewer ports than last time
+        {3000, 2000, 128, 0, 2020},  // current above max and 1892 is cut to 1892 first
+        {3000, 4000, 128, 0, 3128},  // but not when the max allows it
+        {1900, 1000, 0, 0, 1892}, {8000, 9000, 1000, 0, 8192},
+        {32, 512, 0, 500, 32},  // a shrink never goes below the stock value
     };
     for (auto &t : table)
         EXPECT_EQ(nautopush_raised(t.current, t.max, t.count, t.last), t.want)
@@ -146,8 +142,8 @@ TEST(TunableRules, NautopushLowered)
         long want;
     } table[] = {
         {256, 256, 128, 128},
-        {100, 512, 500, 32}, // more to give back than there is
-        {0, 512, 0, 32},     // no value: 32
+        {100, 512, 500, 32},  // more to give back than there is
+        {0, 512, 0, 32},      // no value: 32
         {3000, 2000, 100, 1792},
         {3000, 4000, 100, 2900},
     };
@@ -168,11 +164,14 @@ TEST(TunableRules, Ncall)
         long n, max, current;
         bool want;
     } table[] = {
-        {428, 300, 100, true},  {428, 300, 500, false}, {200, 300, 250, true},
-        {200, 300, 150, false}, {300, 300, 100, false},
+        {428, 300, 100, true},
+        {428, 300, 500, false},
+        {200, 300, 250, true},
+        {200, 300, 150, false},
+        {300, 300, 100, false},
     };
     for (auto &t : table)
         EXPECT_EQ(ncall_needs_idtune(t.n, t.max, t.current), t.want) << t.n << " " << t.max << " " << t.current;
 }
 
-} // namespace
+}  // namespace

@@ -11,15 +11,21 @@ using ui::Outcome;
 struct Screen {
     bool open = false;
     std::vector<int> done;
-    Outcome go(int key) { done.push_back(key); return Outcome::Done; }
-    Outcome stay(int key) { done.push_back(-key); return Outcome::Stay; }
+    Outcome go(int key)
+    {
+        done.push_back(key);
+        return Outcome::Done;
+    }
+    Outcome stay(int key)
+    {
+        done.push_back(-key);
+        return Outcome::Stay;
+    }
     bool is_open() const { return open; }
 };
 
 const ui::Binding<Screen> table[] = {
-    {ui::NAV_KEYS, &Screen::stay},
-    {{KEY_F(5)}, &Screen::go, &Screen::is_open},
-    {{}, &Screen::stay},  // everything else
+    {ui::NAV_KEYS, &Screen::stay}, {{KEY_F(5)}, &Screen::go, &Screen::is_open}, {{}, &Screen::stay},  // everything else
 };
 const ui::Binding<Screen> no_rest[] = {
     {{KEY_F(5)}, &Screen::go, &Screen::is_open},
@@ -33,10 +39,9 @@ TEST(KeyTable, GatedKeysRunOnlyWhileOffered)
         Outcome outcome;
         std::vector<int> done;
     } cases[] = {
-        {false, KEY_F(5), Outcome::Stay, {}},            // refused: nothing runs
-        {true, KEY_F(5), Outcome::Done, {KEY_F(5)}},
-        {false, KEY_UP, Outcome::Stay, {-KEY_UP}},
-        {false, 'x', Outcome::Stay, {-'x'}},              // the catch-all binding
+        {false, KEY_F(5), Outcome::Stay, {}},  // refused: nothing runs
+        {true, KEY_F(5), Outcome::Done, {KEY_F(5)}}, {false, KEY_UP, Outcome::Stay, {-KEY_UP}},
+        {false, 'x', Outcome::Stay, {-'x'}},  // the catch-all binding
     };
     for (const Case &c : cases) {
         Screen s;

@@ -14,7 +14,7 @@ struct OptsCase {
     bool sco, rev, bw;
 };
 
-class TermoptsRules : public ::testing::TestWithParam<OptsCase> {};
+class TermoptsRules : public ::testing::TestWithParam<OptsCase> { };
 
 TEST_P(TermoptsRules, SettleOptions)
 {
@@ -25,25 +25,21 @@ TEST_P(TermoptsRules, SettleOptions)
     EXPECT_EQ(o.bw, c.bw);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TermoptsRules,
-    ::testing::Values(OptsCase{"ansi", nullptr, true, true, false},
-                      OptsCase{"AT386", nullptr, false, true, false},
-                      OptsCase{"xterm", nullptr, false, false, false},
-                      OptsCase{"ansi", "", false, false, false},
-                      OptsCase{"xterm", "vt100:bw;xterm:rev_colors", false, true, false},
-                      OptsCase{"vt100", "vt100:bw;xterm:rev_colors", false, false, true},
-                      // no section names vt220: the last section has no ';' so its options apply
-                      OptsCase{"vt220", "vt100:bw;xterm:rev_colors", false, true, false},
-                      OptsCase{"vt220", "vt100:bw;xterm:rev_colors;", false, false, false},
-                      OptsCase{"vt220", "bw", false, false, true},
-                      OptsCase{"xterm", "sco_colors,!sco_colors", false, false, false},
-                      // "!att_colors" is read as a section name here, so only "bw" applies
-                      OptsCase{"xterm", "!att_colors:rev_colors;bw", false, false, true},
-                      OptsCase{"xterm", "!att_colors,rev_colors", true, true, false},
-                      OptsCase{"xterm", "att_colors,!rev_colors,!bw,junk", false, false, false},
-                      // a type that is only a prefix of a section name does not match it
-                      OptsCase{"xterm", "xterm-color:bw;", false, false, false}));
+INSTANTIATE_TEST_SUITE_P(Table, TermoptsRules,
+    ::testing::Values(OptsCase{"ansi", nullptr, true, true, false}, OptsCase{"AT386", nullptr, false, true, false},
+        OptsCase{"xterm", nullptr, false, false, false}, OptsCase{"ansi", "", false, false, false},
+        OptsCase{"xterm", "vt100:bw;xterm:rev_colors", false, true, false},
+        OptsCase{"vt100", "vt100:bw;xterm:rev_colors", false, false, true},
+        // no section names vt220: the last section has no ';' so its options apply
+        OptsCase{"vt220", "vt100:bw;xterm:rev_colors", false, true, false},
+        OptsCase{"vt220", "vt100:bw;xterm:rev_colors;", false, false, false},
+        OptsCase{"vt220", "bw", false, false, true}, OptsCase{"xterm", "sco_colors,!sco_colors", false, false, false},
+        // "!att_colors" is read as a section name here, so only "bw" applies
+        OptsCase{"xterm", "!att_colors:rev_colors;bw", false, false, true},
+        OptsCase{"xterm", "!att_colors,rev_colors", true, true, false},
+        OptsCase{"xterm", "att_colors,!rev_colors,!bw,junk", false, false, false},
+        // a type that is only a prefix of a section name does not match it
+        OptsCase{"xterm", "xterm-color:bw;", false, false, false}));
 
 // color_attr needs a curses terminal with colours; one is opened on /dev/null.
 class ColourAttr : public ::testing::Test {
@@ -157,4 +153,4 @@ TEST(Sco, TranslationSwapsRedBlueAndYellowCyan)
         EXPECT_EQ(sco_colour(c), want[c]);
 }
 
-} // namespace
+}  // namespace

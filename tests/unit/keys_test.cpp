@@ -12,11 +12,21 @@ TEST(MenuKeys, Translation)
     struct {
         int key, want;
     } table[] = {
-        {8, REQ_PREV_MATCH},        {26, REQ_PREV_MATCH},         {KEY_UP, REQ_PREV_MATCH},
-        {KEY_LEFT, REQ_PREV_MATCH}, {10, REQ_NEXT_MATCH},         {KEY_DOWN, REQ_NEXT_MATCH},
-        {KEY_RIGHT, REQ_NEXT_MATCH}, {14, REQ_NEXT_ITEM},         {16, REQ_PREV_ITEM},
-        {24, REQ_CLEAR_PATTERN},    {KEY_LL, REQ_LAST_ITEM},      {17, MENU_LEAVE_REQUEST},
-        {'a', 'a'},                 {KEY_F(5), KEY_F(5)},         {13, 13},
+        {8, REQ_PREV_MATCH},
+        {26, REQ_PREV_MATCH},
+        {KEY_UP, REQ_PREV_MATCH},
+        {KEY_LEFT, REQ_PREV_MATCH},
+        {10, REQ_NEXT_MATCH},
+        {KEY_DOWN, REQ_NEXT_MATCH},
+        {KEY_RIGHT, REQ_NEXT_MATCH},
+        {14, REQ_NEXT_ITEM},
+        {16, REQ_PREV_ITEM},
+        {24, REQ_CLEAR_PATTERN},
+        {KEY_LL, REQ_LAST_ITEM},
+        {17, MENU_LEAVE_REQUEST},
+        {'a', 'a'},
+        {KEY_F(5), KEY_F(5)},
+        {13, 13},
     };
     for (auto &t : table)
         EXPECT_EQ(translate_menu_key(t.key), t.want) << "key " << t.key;
@@ -52,7 +62,13 @@ protected:
 
 TEST_F(KeyReading, ControlFDigitIsAFunctionKey)
 {
-    type("\x06" "5" "\x06" "0" "\x06" "x" "q");
+    type("\x06"
+         "5"
+         "\x06"
+         "0"
+         "\x06"
+         "x"
+         "q");
     EXPECT_EQ(read_key(stdscr), KEY_F(5));
     EXPECT_EQ(read_key(stdscr), KEY_F(0));
     EXPECT_EQ(read_key(stdscr), 'x');
@@ -61,11 +77,15 @@ TEST_F(KeyReading, ControlFDigitIsAFunctionKey)
 
 TEST_F(KeyReading, MenuKeysTranslateAfterControlF)
 {
-    type("\x06" "9" "\x11" "\x06" "\x0e");
+    type("\x06"
+         "9"
+         "\x11"
+         "\x06"
+         "\x0e");
     EXPECT_EQ(read_menu_key(stdscr), KEY_F(9));
     EXPECT_EQ(read_menu_key(stdscr), MENU_LEAVE_REQUEST);
     // Control-F followed by a non-digit: the second key, translated
     EXPECT_EQ(read_menu_key(stdscr), REQ_NEXT_ITEM);
 }
 
-} // namespace
+}  // namespace

@@ -46,7 +46,7 @@ bool driver_name_ok(const char *s)
             return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 NscrDrivers installed_nscr_drivers()
 {

@@ -58,7 +58,7 @@ using ui::Outcome;
 
 class OptionsScreen {
 public:
-    OptionsScreen(NscrChoice &choice, const NscrFiles &files) : choice_(choice), files_(files) {}
+    OptionsScreen(NscrChoice &choice, const NscrFiles &files) : choice_(choice), files_(files) { }
     void build(const char *who);
 
     Outcome leave_field(int key);
@@ -140,9 +140,9 @@ Outcome OptionsScreen::next(int)
 Outcome OptionsScreen::help(int)
 {
     int kind = s_.info(s_.current()).kind;
-    help_page(kind == K_INSTALL   ? "/etc/nurv/text/info/nscr_info1"
-              : kind == K_DEVICES ? "/etc/nurv/text/info/nscr_info2"
-                                  : "/etc/nurv/text/info/altpin_info");
+    help_page(kind == K_INSTALL ? "/etc/nurv/text/info/nscr_info1"
+            : kind == K_DEVICES ? "/etc/nurv/text/info/nscr_info2"
+                                : "/etc/nurv/text/info/altpin_info");
     return Outcome::Stay;
 }
 
@@ -160,12 +160,12 @@ Outcome OptionsScreen::quit(int)
 
 Outcome OptionsScreen::accept(int)
 {
-    choice_ = write_nscr_texts({s_.text(field(K_INSTALL)), trim(s_.text(field(K_DEVICES))), s_.text(field(K_ALTPIN))},
-                               files_);
+    choice_ = write_nscr_texts(
+        {s_.text(field(K_INSTALL)), trim(s_.text(field(K_DEVICES))), s_.text(field(K_ALTPIN))}, files_);
     s_.close();
     return Outcome::Done;
 }
-} // namespace
+}  // namespace
 
 NscrList nscr_install_choices() { return install_choices; }
 NscrList nscr_count_choices() { return count_choices; }

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <string>
 
-#include "support/logs.h"
 #include "support/common.h"
+#include "support/logs.h"
 #include "support/nscr/header.h"
 #include "support/shell.h"
 #include "support/sysinfo.h"
@@ -81,7 +81,7 @@ namespace {
 
 class InstallLog {
 public:
-    InstallLog() : f_(fopen("/etc/nurv/nscr/nscrlog", "w")) {}
+    InstallLog() : f_(fopen("/etc/nurv/nscr/nscrlog", "w")) { }
     ~InstallLog()
     {
         if (f_)
@@ -101,7 +101,7 @@ private:
     FILE *f_;
 };
 
-} // namespace
+}  // namespace
 
 int install_nscr(const NscrPackage &p)
 {
@@ -166,9 +166,7 @@ int install_nscr(const NscrPackage &p)
     snprintf(end, sizeof end, "END:\tnscr installation %s\n", stamp);
     log.text(end);
 
-    write_atomic("/etc/conf/node.d/nscrm0", [](FILE *f) {
-        return fprintf(f, "clone\tnscrm0\tc\tnscr\n") > 0;
-    });
+    write_atomic("/etc/conf/node.d/nscrm0", [](FILE *f) { return fprintf(f, "clone\tnscrm0\tc\tnscr\n") > 0; });
     set_nscreen("vexa", 1);
     set_nscreen("pczk", 1);
     if (!p.quiet) {

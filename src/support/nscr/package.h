@@ -22,8 +22,8 @@ void write_nscr_node(FILE *fp, int devices);
 
 struct NscrPackage {
     int devices = 32;
-    int psdevsz = 0;      // per-device structure size from the sizing file
-    bool quiet = false;   // only the first progress line is shown
+    int psdevsz = 0;     // per-device structure size from the sizing file
+    bool quiet = false;  // only the first progress line is shown
 };
 // Installs the multiplexer: 0 when it was installed or left out for want of
 // the clone driver, 1 when idinstall failed (the log has been offered for

@@ -10,7 +10,7 @@ namespace ui {
 namespace {
 attr_t white() { return color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK); }
 attr_t cyan() { return color_attr(A_NORMAL, COLOR_CYAN, COLOR_BLACK); }
-} // namespace
+}  // namespace
 
 bool FormWindow::open(int h, int w, int y, int x, const char *title)
 {
@@ -157,10 +157,7 @@ void FormWindow::visible(FIELD *f, bool on)
         field_opts_off(f, opts);
 }
 
-bool FormWindow::go(FIELD *f)
-{
-    return f && set_current_field(form, f) == E_OK;
-}
+bool FormWindow::go(FIELD *f) { return f && set_current_field(form, f) == E_OK; }
 
 bool FormWindow::move(int key)
 {

@@ -15,8 +15,8 @@ namespace ui {
 inline constexpr int CTRL_A = 1;
 inline constexpr int ESC = 27;
 // Keys that leave a field for another.
-inline constexpr std::initializer_list<int> NAV_KEYS = {'\t',     '\r',     '\n',     KEY_ENTER,
-                                                        KEY_UP,   KEY_DOWN, KEY_LEFT, KEY_RIGHT};
+inline constexpr std::initializer_list<int> NAV_KEYS = {
+    '\t', '\r', '\n', KEY_ENTER, KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT};
 inline constexpr std::initializer_list<int> QUIT_KEYS = {ESC, 'q', 'Q'};
 
 template <class S>

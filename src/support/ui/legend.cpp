@@ -8,7 +8,7 @@ namespace {
 // The rows are static texts, so their addresses tell them apart.
 const char *shown_upper = nullptr;
 const char *shown_lower = nullptr;
-} // namespace
+}  // namespace
 
 void show_legend(const char *upper, const char *lower)
 {
@@ -28,9 +28,6 @@ void show_legend(const char *upper, const char *lower)
     shown_lower = lower;
 }
 
-void legend_invalidate()
-{
-    shown_upper = shown_lower = nullptr;
-}
+void legend_invalidate() { shown_upper = shown_lower = nullptr; }
 
 }  // namespace ui

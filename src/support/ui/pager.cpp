@@ -33,16 +33,13 @@ void strip_newline(char *s)
         s[l - 1] = '\0';
 }
 
-WINDOW *legend_window()
-{
-    return background_window ? background_window : stdscr;
-}
+WINDOW *legend_window() { return background_window ? background_window : stdscr; }
 
 const char *const LEGEND_FIRST = " <ESC>=Quit                                               <Page Down>=Next Page ";
 const char *const LEGEND_SHORT = "                             Press ANY key to continue.                         ";
 const char *const LEGEND_LAST = " <ESC>=Quit                                             <Page Up>=Previous Page ";
 const char *const LEGEND_MIDDLE = " <ESC>=Quit            <Page Down>=Next Page            <Page Up>=Previous Page ";
-} // namespace
+}  // namespace
 
 void scr2win(const char *file)
 {

@@ -19,10 +19,10 @@ std::string trimmed(const char *s)
         return "";
     return t.substr(b, t.find_last_not_of(' ') - b + 1);
 }
-} // namespace
+}  // namespace
 
-int choice_popup(const std::vector<std::string> &texts, int rows, int y, int x, int current, const char *fatal,
-                 const char *who)
+int choice_popup(
+    const std::vector<std::string> &texts, int rows, int y, int x, int current, const char *fatal, const char *who)
 {
     int n = static_cast<int>(texts.size());
     if (n == 0)
@@ -100,7 +100,7 @@ int choose(FIELD *f, const char *const *list, const char *who, int down, int rig
             current = i;
     }
     return choice_popup(texts, std::min(n, 10), frow + 6 + down, fcol + width + 8 + right, current,
-                        "Error return from newwin in Choices.", who);
+        "Error return from newwin in Choices.", who);
 }
 
 }  // namespace ui

@@ -12,8 +12,8 @@ namespace ui {
 // above the legend rows; `current` is preselected when it is a valid index.
 // Enter returns the highlighted index, Esc, q and Q return -1.
 // fatal_exit(fatal, who) when the window cannot be made.
-int choice_popup(const std::vector<std::string> &texts, int rows, int y, int x, int current, const char *fatal,
-                 const char *who);
+int choice_popup(
+    const std::vector<std::string> &texts, int rows, int y, int x, int current, const char *fatal, const char *who);
 
 // The pop-up of a null-terminated choice list beside the form field F (up
 // to ten rows, the field's text preselected, blanks around it ignored),

@@ -36,10 +36,7 @@ void ProgressWindow::line(const char *text)
         show(text);
 }
 
-void ProgressWindow::show(const char *text)
-{
-    show_line(w_, row++, text);
-}
+void ProgressWindow::show(const char *text) { show_line(w_, row++, text); }
 
 int ProgressWindow::show_fitting(const char *text)
 {

@@ -17,24 +17,21 @@ constexpr int PAGE_CONCS = 8;  // what one page can show
 
 bool is_unit_text(const std::string &t)
 {
-    static const char *const units[] = {"VEX/HUB-16", "K/HUB-16  ", "K/HUB-8   ", "Modem/8vm ",
-                                        "Modem/4vm ", "PORTS/16vm", "PORTS/8vm ", "PORTS/8vmp"};
+    static const char *const units[] = {
+        "VEX/HUB-16", "K/HUB-16  ", "K/HUB-8   ", "Modem/8vm ", "Modem/4vm ", "PORTS/16vm", "PORTS/8vm ", "PORTS/8vmp"};
     for (const char *u : units)
         if (t == u)
             return true;
     return false;
 }
 
-bool is_khub(const std::string &t)
-{
-    return t == "K/HUB-16  " || t == "K/HUB-8   ";
-}
+bool is_khub(const std::string &t) { return t == "K/HUB-16  " || t == "K/HUB-8   "; }
 
 using ui::Outcome;
 
 class ConcScreenRun {
 public:
-    explicit ConcScreenRun(int board) : board_(board) {}
+    explicit ConcScreenRun(int board) : board_(board) { }
     int loop();
 
     Outcome next_choice(int key);
@@ -68,7 +65,7 @@ private:
 
     int board_;
     bool vexz_ = false;
-    std::vector<std::string> speeds_;        // per page
+    std::vector<std::string> speeds_;                      // per page
     std::vector<std::pair<FIELD *, FIELD *>> ebi_labels_;  // module field, its label
     FormScreen s_;
 };
@@ -255,10 +252,10 @@ Outcome ConcScreenRun::next_choice(int)
 Outcome ConcScreenRun::leave_field(int key)
 {
     if (units_ok() && rules(s_.current())) {
-        int req = key == KEY_LEFT   ? REQ_PREV_FIELD
-                  : key == KEY_DOWN ? REQ_DOWN_FIELD
-                  : key == KEY_UP   ? REQ_UP_FIELD
-                                    : REQ_NEXT_FIELD;
+        int req = key == KEY_LEFT ? REQ_PREV_FIELD
+            : key == KEY_DOWN     ? REQ_DOWN_FIELD
+            : key == KEY_UP       ? REQ_UP_FIELD
+                                  : REQ_NEXT_FIELD;
         form_driver(s_.form, req);
     }
     return Outcome::Stay;
@@ -274,7 +271,7 @@ Outcome ConcScreenRun::help(int)
 {
     int kind = s_.info(s_.current()).kind;
     help_page(kind == K_MODEL ? "/etc/nurv/text/info/vexa_concinfo1"
-              : kind == K_EBI ? "/etc/nurv/text/info/vexa_ebiinfo"
+            : kind == K_EBI   ? "/etc/nurv/text/info/vexa_ebiinfo"
                               : "/etc/nurv/text/info/vexa_lineinfo1");
     return Outcome::Stay;
 }
@@ -363,12 +360,15 @@ int ConcScreenRun::loop()
     if (!build())
         return 1;
     switch (ui::run_screen<ConcScreenRun>(*this, conc_keys)) {
-    case Outcome::Done: return 0;
-    case Outcome::Abort: return 2;
-    default: return 1;
+    case Outcome::Done:
+        return 0;
+    case Outcome::Abort:
+        return 2;
+    default:
+        return 1;
     }
 }
-} // namespace
+}  // namespace
 
 int ConcScreen(int board)
 {
@@ -376,4 +376,4 @@ int ConcScreen(int board)
     return r.loop();
 }
 
-} // namespace lines
+}  // namespace lines

@@ -2,8 +2,8 @@
 // concentrator boards and Zvm boards, and the letter pick-list.
 #include <algorithm>
 
-#include "support/ui/popup.h"
 #include "support/common.h"
+#include "support/ui/popup.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
 
@@ -37,7 +37,7 @@ using ui::Outcome;
 
 class IdRun {
 public:
-    IdRun(int board, bool zvm) : board_(board), zvm_(zvm) {}
+    IdRun(int board, bool zvm) : board_(board), zvm_(zvm) { }
     void loop();
 
     Outcome leave_field(int key);
@@ -81,7 +81,7 @@ bool IdRun::build()
     const char *title = zvm_ ? " Select IDs " : " ID Selection ";
     if (!s_.open(h, w, 2, 2, title))
         fatal_exit(zvm_ ? "Error return from newwin in ZvmManualId." : "Error return from newwin in ManualId.",
-                   program_name());
+            program_name());
     int last_row = h - 2 - 3;  // rows left above the pool display
     FIELD *first = nullptr;
     int bottom = 0;
@@ -110,7 +110,7 @@ bool IdRun::build()
             if (n->type != CONC_NODE && n->type != MODULE_NODE)
                 continue;
             int col = 40 * std::max(line, 0);
-            int& r = row[std::max(line, 0)];
+            int &r = row[std::max(line, 0)];
             std::string lt;
             if (n->type == CONC_NODE) {
                 lt = "Concentrator " + std::to_string(++conc) + ":";
@@ -230,7 +230,7 @@ void IdRun::loop()
     }
     ui::run_screen<IdRun>(*this, id_keys);
 }
-} // namespace
+}  // namespace
 
 char letter_picklist(char current, int row, int col)
 {
@@ -246,7 +246,7 @@ char letter_picklist(char current, int row, int col)
     size_t at = pool.find(current);
     show_legend(Legend::PickList);
     int chosen = ui::choice_popup(texts, rows, y, x, at == std::string::npos ? -1 : static_cast<int>(at),
-                                  "Error return from newwin in ManualId.", program_name());
+        "Error return from newwin in ManualId.", program_name());
     return chosen < 0 ? current : pool[chosen];
 }
 
@@ -262,4 +262,4 @@ void ZvmManualId(int board)
     r.loop();
 }
 
-} // namespace lines
+}  // namespace lines

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "support/ui/popup.h"
 #include "support/common.h"
+#include "support/ui/popup.h"
 #include "vexainst/lines/kit.h"
 #include "vexainst/runstate.h"
 
@@ -12,23 +12,17 @@ namespace lines {
 attr_t label_attr() { return color_attr(A_NORMAL, COLOR_GREEN, COLOR_BLACK); }
 attr_t white_attr() { return color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK); }
 
-FormScreen::FormScreen()
-{
-    fatal.who = program_name();
-}
+FormScreen::FormScreen() { fatal.who = program_name(); }
 
 FIELD *FormScreen::find(int kind, int line, int unit, int slot) const
 {
     return find_if([&](const FieldInfo &in) {
         return in.kind == kind && (line < 0 || in.line == line) && (unit < 0 || in.unit == unit) &&
-               (slot < 0 || in.slot == slot);
+            (slot < 0 || in.slot == slot);
     });
 }
 
-int choose(FIELD *f, List list)
-{
-    return ui::choose(f, list, program_name());
-}
+int choose(FIELD *f, List list) { return ui::choose(f, list, program_name()); }
 
 void notice_page(const char *file)
 {
@@ -108,11 +102,8 @@ char letter(const NODE *u)
     return unit_has_id(u) && c >= 'a' && c <= 'z' ? c : ' ';
 }
 
-bool modem_text(const char *t)
-{
-    return t && (strcmp(t, "8W/RS232Modem") == 0 || strcmp(t, "8W/RS422Modem") == 0);
-}
-} // namespace
+bool modem_text(const char *t) { return t && (strcmp(t, "8W/RS232Modem") == 0 || strcmp(t, "8W/RS422Modem") == 0); }
+}  // namespace
 
 void draw_line_diagram(WINDOW *w, NODE *b)
 {

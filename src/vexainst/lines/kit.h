@@ -20,9 +20,9 @@ constexpr int KIND_LABEL = 99;
 struct FieldInfo {
     int kind = KIND_LABEL;
     List list = nullptr;
-    int line = 0;   // line of the board (0, 1)
-    int unit = 0;   // concentrator or module index
-    int slot = 0;   // module place behind a concentrator (0-2)
+    int line = 0;  // line of the board (0, 1)
+    int unit = 0;  // concentrator or module index
+    int slot = 0;  // module place behind a concentrator (0-2)
 };
 
 // The form screens of this directory: the kit's form with the fields'

@@ -17,14 +17,14 @@ namespace lines {
 using List = const char *const *;  // nullptr-terminated choice list
 
 // ------------------------------------------------------- choice lists
-List conc_count_list();                       // "0" .. "8"
-List cable_list(bool gridlet);                // 13 wide
+List conc_count_list();         // "0" .. "8"
+List cable_list(bool gridlet);  // 13 wide
 // Speeds offered on a cable (trailing blanks ignored; an unknown cable is
 // taken as 8W/Direct). 6 wide.
 List speed_list(const std::string &cable, bool vexz);
 const char *default_speed(const std::string &cable, bool vexz);
-List conc_model_list(bool vexz);              // 10 wide
-List ebi_list();                              // "None      " and the PORTS models
+List conc_model_list(bool vexz);  // 10 wide
+List ebi_list();                  // "None      " and the PORTS models
 List zvm_module_list();
 int list_size(List list);
 // Index of the text in the list (trailing blanks ignored), -1 when absent.
@@ -46,7 +46,7 @@ SpeedCode speed_code(const std::string &connect, const std::string &speed, bool 
 std::string speed_text(int code);
 // What a line screen shows for a stored line (nullptr: no line record).
 std::string line_speed_text(const NODE *line, bool vexz);
-std::string line_cable_text(const NODE *line);   // 13 wide, "8W/Direct" when none
+std::string line_cable_text(const NODE *line);  // 13 wide, "8W/Direct" when none
 bool is_modem_cable(const std::string &cable);
 // Speeds at which K/HUB concentrators cannot run.
 bool khub_refused_speed(const std::string &speed);
@@ -59,8 +59,8 @@ int conc_limit(LineScreen screen, int brdtype);
 // EBI modules of a concentrator board (both lines).
 int board_ebi_count(const NODE *board);
 struct CountCheck {
-    int value;        // what the field keeps
-    bool corrected;   // beep and explain
+    int value;       // what the field keeps
+    bool corrected;  // beep and explain
 };
 // The concentrator-count rule: `others` is the other line's count (plus
 // the board's EBI modules where they count).
@@ -114,9 +114,9 @@ char step_letter(char letter);
 
 // ----------------------------------------------------- options screen
 struct NscrOptions {
-    std::string install;   // "Yes" or "No "
-    std::string devices;   // one of the device-count choices
-    std::string altpin;    // "Off" or "On "
+    std::string install;  // "Yes" or "No "
+    std::string devices;  // one of the device-count choices
+    std::string altpin;   // "Off" or "On "
 };
 // Starting values from the two files (paths for tests) and the tree.
 NscrOptions read_nscr_options(const char *install_file, const char *count_file);
@@ -149,8 +149,8 @@ char letter_picklist(char current, int row, int col);
 
 // Things the finishing sequence runs; tests of the screens replace them.
 struct Installers {
-    std::function<int()> nscr;     // multiplexer: 0 installed
-    std::function<int()> driver;   // driver: non-zero installed
+    std::function<int()> nscr;    // multiplexer: 0 installed
+    std::function<int()> driver;  // driver: non-zero installed
 };
 void set_installers(const Installers &i);
 

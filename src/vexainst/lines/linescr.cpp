@@ -14,7 +14,7 @@ using ui::Outcome;
 
 class LineScreenRun {
 public:
-    LineScreenRun(int board, Variant v, bool custom) : board_(board), v_(v), custom_(custom) {}
+    LineScreenRun(int board, Variant v, bool custom) : board_(board), v_(v), custom_(custom) { }
     int loop();
 
     Outcome next_choice(int key);
@@ -73,16 +73,17 @@ bool LineScreenRun::build()
         return false;
     type_ = b->b.brdtype;
     bool ok = custom_ ? s_.open(LINES - 1 - 3, COLS - 2, 2, 1,
-                                vexz() ? " VEX/Z Line Configuration "
-                                       : v_ == Variant::Gridlet ? " Gridlet Line Configuration " : " K/Z Line Configuration ")
+                            vexz()                       ? " VEX/Z Line Configuration "
+                                : v_ == Variant::Gridlet ? " Gridlet Line Configuration "
+                                                         : " K/Z Line Configuration ")
                       : s_.open(LINES - 1 - 5, COLS - 2, 4, 1, " Basic Configuration ");
     if (!ok)
         return false;
     FIELD *first = nullptr;
     if (!custom_) {
         const char *summary = vexz() ? "Cable: 8-Wire-Direct   Speed: 10M   Model: VEX/HUB-16"
-                              : v_ == Variant::KZ ? "Cable: 8-Wire-Direct   Speed: 1.2M   Model: K/HUB-16"
-                                                  : "Cable: 8-Wire-Direct   Speed: 1.2M   Model: Gridlet";
+            : v_ == Variant::KZ      ? "Cable: 8-Wire-Direct   Speed: 1.2M   Model: K/HUB-16"
+                                     : "Cable: 8-Wire-Direct   Speed: 1.2M   Model: Gridlet";
         s_.label(1, 5, summary, white_attr());
         for (int i = 0; i < 2; i++) {
             NODE *l = board_line(b, i);
@@ -232,9 +233,9 @@ Outcome LineScreenRun::back(int)
 Outcome LineScreenRun::help(int)
 {
     int kind = s_.info(s_.current()).kind;
-    help_page(kind == K_SPEED   ? "/etc/nurv/text/info/vexa_speedinfo"
-              : kind == K_CABLE ? "/etc/nurv/text/info/vexa_cableinfo"
-                                : "/etc/nurv/text/info/vexa_conc");
+    help_page(kind == K_SPEED ? "/etc/nurv/text/info/vexa_speedinfo"
+            : kind == K_CABLE ? "/etc/nurv/text/info/vexa_cableinfo"
+                              : "/etc/nurv/text/info/vexa_conc");
     return Outcome::Stay;
 }
 
@@ -308,7 +309,7 @@ int LineScreenRun::loop()
     after_change();
     return ui::run_screen<LineScreenRun>(*this, line_keys) == Outcome::Done ? 0 : 1;
 }
-} // namespace
+}  // namespace
 
 int BasicConf(int board, Variant v)
 {
@@ -328,4 +329,4 @@ int KzCustom(int board, bool gridlet)
     return r.loop();
 }
 
-} // namespace lines
+}  // namespace lines

@@ -13,4 +13,4 @@ void letter_notice_on_screen(char)
     }
 }
 
-} // namespace lines
+}  // namespace lines

@@ -34,4 +34,4 @@ void save_nscr_options(const NscrOptions &o, const char *install_file, const cha
     keep_nscr_choice(write_nscr_texts({o.install, o.devices, o.altpin}, {install_file, count_file}));
 }
 
-} // namespace lines
+}  // namespace lines

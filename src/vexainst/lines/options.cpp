@@ -9,12 +9,9 @@
 namespace lines {
 namespace {
 Installers installers;
-} // namespace
+}  // namespace
 
-void set_installers(const Installers &i)
-{
-    installers = i;
-}
+void set_installers(const Installers &i) { installers = i; }
 
 int NscrConf()
 {
@@ -48,7 +45,7 @@ int finish_sequence()
     return 0;
 }
 
-} // namespace lines
+}  // namespace lines
 
 int open_line_screens(NODE *board, int board_ordinal)
 {

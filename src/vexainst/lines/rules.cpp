@@ -11,16 +11,15 @@ const char *const counts[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", nullp
 const char *const cables[] = {"8W/Direct    ", "4W/Direct    ", "8W/RS422Modem", "8W/RS232Modem", nullptr};
 const char *const grid_cables[] = {"8W/Direct    ", "4W/Direct    ", "8W/RS422Modem", nullptr};
 
-const char *const vex_direct[] = {"2400  ", "4800  ", "9600  ", "19.2K ", "38.4K ", "57.6K ",
-                                  "76.8K ", "115K  ", "230K  ", "460K  ", "920K  ", "1.2M  ",
-                                  "1.843M", "2.458M", "3.686M", "7.373M", "10M   ", nullptr};
-const char *const rs422[] = {"2400  ", "4800  ", "9600  ", "14.4K ", "19.2K ", "38.4K ", "57.6K ",
-                             "76.8K ", "115K  ", "230K  ", "460K  ", "920K  ", "1.2M  ", nullptr};
-const char *const rs232[] = {"2400  ", "4800  ", "9600  ", "14.4K ", "19.2K ",
-                             "38.4K ", "57.6K ", "64.1K ", "76.8K ", nullptr};
+const char *const vex_direct[] = {"2400  ", "4800  ", "9600  ", "19.2K ", "38.4K ", "57.6K ", "76.8K ", "115K  ",
+    "230K  ", "460K  ", "920K  ", "1.2M  ", "1.843M", "2.458M", "3.686M", "7.373M", "10M   ", nullptr};
+const char *const rs422[] = {"2400  ", "4800  ", "9600  ", "14.4K ", "19.2K ", "38.4K ", "57.6K ", "76.8K ", "115K  ",
+    "230K  ", "460K  ", "920K  ", "1.2M  ", nullptr};
+const char *const rs232[] = {
+    "2400  ", "4800  ", "9600  ", "14.4K ", "19.2K ", "38.4K ", "57.6K ", "64.1K ", "76.8K ", nullptr};
 const char *const vex_4w[] = {"230K  ", "460K  ", "920K  ", "1.843M", nullptr};
-const char *const kz_direct[] = {"2400  ", "4800  ", "9600  ", "19.2K ", "38.4K ", "57.6K ",
-                                 "76.8K ", "115K  ", "230K  ", "460K  ", "920K  ", "1.2M  ", nullptr};
+const char *const kz_direct[] = {"2400  ", "4800  ", "9600  ", "19.2K ", "38.4K ", "57.6K ", "76.8K ", "115K  ",
+    "230K  ", "460K  ", "920K  ", "1.2M  ", nullptr};
 const char *const kz_4w[] = {"230K  ", "460K  ", nullptr};
 
 const char *const vex_models[] = {"VEX/HUB-16", "K/HUB-16  ", "K/HUB-8   ", nullptr};
@@ -34,18 +33,15 @@ struct Entry {
 };
 // Speed codes by connection; the link code is what a concentrator on the
 // line is told.
-const Entry direct_codes[] = {
-    {"2400", 3, 3},   {"4800", 4, 4},   {"9600", 5, 5},    {"19.2K", 6, 6},   {"38.4K", 7, 7},
-    {"57.6K", 8, 8},  {"76.8K", 9, 9},  {"115K", 10, 10},  {"230K", 11, 11},  {"460K", 12, 12},
-    {"920K", 13, 13}, {"1.2M", 14, 14}, {nullptr, 0, 0}};
-const Entry direct_vex_codes[] = {{"1.843M", 70, 70}, {"2.458M", 71, 71}, {"3.686M", 72, 72},
-                                  {"7.373M", 73, 73}, {"10M", 74, 74},     {nullptr, 0, 0}};
-const Entry rs422_codes[] = {
-    {"2400", 15, 3},   {"4800", 16, 4},  {"9600", 17, 5},   {"14.4K", 33, 6},  {"19.2K", 18, 6},
-    {"38.4K", 19, 7},  {"57.6K", 20, 8}, {"76.8K", 21, 9},  {"115K", 22, 10},  {"230K", 23, 11},
-    {"460K", 24, 12},  {"920K", 25, 13}, {"1.2M", 26, 14},  {nullptr, 0, 0}};
-const Entry rs232_codes[] = {
-    {"2400", 35, 3},  {"4800", 36, 4},  {"9600", 37, 5},  {"14.4K", 38, 6}, {"19.2K", 39, 6},
+const Entry direct_codes[] = {{"2400", 3, 3}, {"4800", 4, 4}, {"9600", 5, 5}, {"19.2K", 6, 6}, {"38.4K", 7, 7},
+    {"57.6K", 8, 8}, {"76.8K", 9, 9}, {"115K", 10, 10}, {"230K", 11, 11}, {"460K", 12, 12}, {"920K", 13, 13},
+    {"1.2M", 14, 14}, {nullptr, 0, 0}};
+const Entry direct_vex_codes[] = {
+    {"1.843M", 70, 70}, {"2.458M", 71, 71}, {"3.686M", 72, 72}, {"7.373M", 73, 73}, {"10M", 74, 74}, {nullptr, 0, 0}};
+const Entry rs422_codes[] = {{"2400", 15, 3}, {"4800", 16, 4}, {"9600", 17, 5}, {"14.4K", 33, 6}, {"19.2K", 18, 6},
+    {"38.4K", 19, 7}, {"57.6K", 20, 8}, {"76.8K", 21, 9}, {"115K", 22, 10}, {"230K", 23, 11}, {"460K", 24, 12},
+    {"920K", 25, 13}, {"1.2M", 26, 14}, {nullptr, 0, 0}};
+const Entry rs232_codes[] = {{"2400", 35, 3}, {"4800", 36, 4}, {"9600", 37, 5}, {"14.4K", 38, 6}, {"19.2K", 39, 6},
     {"38.4K", 40, 7}, {"57.6K", 41, 8}, {"64.1K", 42, 9}, {"76.8K", 43, 9}, {nullptr, 0, 0}};
 const Entry fourw_codes[] = {{"230K", 1, 1}, {"460K", 2, 2}, {nullptr, 0, 0}};
 const Entry fourw_vex_codes[] = {{"920K", 67, 67}, {"1.843M", 69, 69}, {nullptr, 0, 0}};
@@ -71,7 +67,7 @@ const Entry *find_entry(const Entry *table, const std::string &speed)
             return table;
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 std::string trim(const std::string &s)
 {
@@ -99,10 +95,14 @@ List zvm_module_list() { return zvm_mods; }
 List speed_list(const std::string &cable, bool vexz)
 {
     switch (cable_of(cable)) {
-    case DIRECT4: return vexz ? vex_4w : kz_4w;
-    case RS422: return rs422;
-    case RS232: return rs232;
-    default: return vexz ? vex_direct : kz_direct;
+    case DIRECT4:
+        return vexz ? vex_4w : kz_4w;
+    case RS422:
+        return rs422;
+    case RS232:
+        return rs232;
+    default:
+        return vexz ? vex_direct : kz_direct;
     }
 }
 
@@ -174,12 +174,22 @@ std::string speed_text(int code)
 {
     // Codes the dialogue itself never writes but stored files may hold.
     switch (code) {
-    case 0: case 60: case 61: return "115K  ";
-    case 62: case 63: return "230K  ";
-    case 64: case 65: return "460K  ";
-    case 66: return "920K  ";
-    case 68: return "1.843M";
-    default: break;
+    case 0:
+    case 60:
+    case 61:
+        return "115K  ";
+    case 62:
+    case 63:
+        return "230K  ";
+    case 64:
+    case 65:
+        return "460K  ";
+    case 66:
+        return "920K  ";
+    case 68:
+        return "1.843M";
+    default:
+        break;
     }
     for (const Entry *table : {direct_codes, direct_vex_codes, rs422_codes, rs232_codes, fourw_codes, fourw_vex_codes})
         for (const Entry *e = table; e->speed; e++)
@@ -223,10 +233,7 @@ int conc_limit(LineScreen screen, int brdtype)
     return 8;
 }
 
-int board_ebi_count(const NODE *board)
-{
-    return board ? count_children(board, MODULE_NODE) : 0;
-}
+int board_ebi_count(const NODE *board) { return board ? count_children(board, MODULE_NODE) : 0; }
 
 CountCheck check_conc_count(int value, int others, int limit)
 {
@@ -239,4 +246,4 @@ CountCheck check_conc_count(int value, int others, int limit)
     return {value, false};
 }
 
-} // namespace lines
+}  // namespace lines

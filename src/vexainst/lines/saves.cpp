@@ -10,12 +10,7 @@ namespace lines {
 namespace {
 LetterNotice notice;
 
-[[noreturn]] void out_of_memory(const char *msg)
-{
-    fatal_exit(msg, program_name());
-}
-
-
+[[noreturn]] void out_of_memory(const char *msg) { fatal_exit(msg, program_name()); }
 
 // Line i of the board, made when missing (a stored board may lack it).
 NODE *line_of(NODE *b, int i, const char *msg)
@@ -57,8 +52,11 @@ struct ModuleKind {
     int type, ports;
 };
 const ModuleKind module_kinds[] = {
-    {"PORTS/16vm", T_PORTS, 16}, {"PORTS/8vm", T_PORTS, 8}, {"PORTS/8vmp", T_PORTS, 9},
-    {"Modem/8vm", T_MODEM, 8},   {"Modem/4vm", T_MODEM, 4},
+    {"PORTS/16vm", T_PORTS, 16},
+    {"PORTS/8vm", T_PORTS, 8},
+    {"PORTS/8vmp", T_PORTS, 9},
+    {"Modem/8vm", T_MODEM, 8},
+    {"Modem/4vm", T_MODEM, 4},
 };
 
 const ModuleKind *module_kind(const std::string &text)
@@ -79,12 +77,9 @@ char letter_after(char prev, bool have_prev)
         letter_notice(l);
     return l;
 }
-} // namespace
+}  // namespace
 
-void set_letter_notice(LetterNotice n)
-{
-    notice = std::move(n);
-}
+void set_letter_notice(LetterNotice n) { notice = std::move(n); }
 
 void letter_notice(char letter)
 {
@@ -118,7 +113,8 @@ void SaveBasic(int board, bool kzkind, int n1, int n2)
         for (int k = count_children(l, CONC_NODE); k < want[i]; k++) {
             NODE *c = add_conc(l, ConcSpec{type, "8W/Direct", speed, 16, next_free_letter()});
             if (!c)
-                out_of_memory(i == 0 ? "Failed to make new CNODE in SaveBasic" : "Failed to make new CNODE in SaveBasic.");
+                out_of_memory(
+                    i == 0 ? "Failed to make new CNODE in SaveBasic" : "Failed to make new CNODE in SaveBasic.");
         }
     }
     // Basic concentrators carry no modules.
@@ -157,7 +153,8 @@ void SaveKzCustom(int board, const LineSetting line[2])
             cable = "8W/Direct";
         NODE *l = add_line(b, LineSpec{cable.c_str(), code.line});
         if (!l)
-            out_of_memory(i == 0 ? "Failed to make new LNODE in SaveKzCustom." : "Failed to make new LNODE in SaveKzCustom");
+            out_of_memory(
+                i == 0 ? "Failed to make new LNODE in SaveKzCustom." : "Failed to make new LNODE in SaveKzCustom");
         NODE *last = nullptr;
         for (int k = 0; k < line[i].conc; k++) {
             NODE *c = add_conc(l, ConcSpec{T_KZ, cable.c_str(), code.link, 16});
@@ -343,11 +340,16 @@ std::string module_text(const NODE *m, const char *none)
     if (!m)
         return none;
     switch (m->m.nports) {
-    case 4: return "Modem/4vm ";
-    case 8: return m->m.modtype == T_MODEM ? "Modem/8vm " : "PORTS/8vm ";
-    case 9: return "PORTS/8vmp";
-    case 16: return "PORTS/16vm";
-    default: return none;
+    case 4:
+        return "Modem/4vm ";
+    case 8:
+        return m->m.modtype == T_MODEM ? "Modem/8vm " : "PORTS/8vm ";
+    case 9:
+        return "PORTS/8vmp";
+    case 16:
+        return "PORTS/16vm";
+    default:
+        return none;
     }
 }
 
@@ -375,9 +377,6 @@ void StoreLetters(int board, const std::vector<char> &letters)
             set_unit_id(units[i], letters[i]);
 }
 
-char step_letter(char letter)
-{
-    return pool_letter_after(letter);
-}
+char step_letter(char letter) { return pool_letter_after(letter); }
 
-} // namespace lines
+}  // namespace lines

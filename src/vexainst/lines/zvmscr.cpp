@@ -11,7 +11,7 @@ using ui::Outcome;
 
 class ZvmRun {
 public:
-    ZvmRun(int board, int count) : board_(board), count_(count) {}
+    ZvmRun(int board, int count) : board_(board), count_(count) { }
     int loop();
 
     Outcome next_choice(int key);
@@ -140,8 +140,8 @@ int ZvmRun::loop()
     for (int n = 1; n <= count_; n++) {
         std::string lt = "PORTS Module " + std::to_string(n) + ":";
         s_.label(n, 23, 15, lt.c_str(), label_attr());
-        FIELD *f = s_.value(n, 40, 10, module_text(board_module(b, n - 1), "PORTS/16vm"),
-                            {K_MODULE, zvm_module_list(), 0, n - 1});
+        FIELD *f = s_.value(
+            n, 40, 10, module_text(board_module(b, n - 1), "PORTS/16vm"), {K_MODULE, zvm_module_list(), 0, n - 1});
         if (!first)
             first = f;
     }
@@ -150,7 +150,7 @@ int ZvmRun::loop()
     redraw();
     return ui::run_screen<ZvmRun>(*this, zvm_keys) == Outcome::Done ? 0 : 1;
 }
-} // namespace
+}  // namespace
 
 int ZvmConf(int board, int modules)
 {
@@ -158,4 +158,4 @@ int ZvmConf(int board, int modules)
     return r.loop();
 }
 
-} // namespace lines
+}  // namespace lines
