@@ -233,20 +233,14 @@ void relink_kernel()
     show_line(w, 3, "\tThe UNIX Operating System kernel will be rebuilt");
     show_line(w, 4, "\tto include your configuration changes during");
     show_line(w, 5, "\tthe next system reboot.");
-    if (!prepare_log_files()) {
+    switch (sh_logged("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog")) {
+    case ToolResult::NotRun:
         // Running the tool now could write through a link planted in /tmp.
         show_line(w, 7, "Cannot create the log files in /tmp; the kernel is not rebuilt.");
         press_any_key(w, 8, 2);
         hide_and_free(p, w);
         return;
-    }
-    sh("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog");
-
-    switch (check_log()) {
-    case 1:
-        view_log();
-        break;
-    case 0:
+    case ToolResult::Ok:
         press_any_key(w, 8, 2);
         break;
     default:
