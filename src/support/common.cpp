@@ -1,5 +1,6 @@
 // Key readers, field hooks and progress lines.
 #include "support/common.h"
+#include "support/terminal.h"
 
 WINDOW *background_window = nullptr;
 PANEL *background_panel = nullptr;
@@ -10,10 +11,10 @@ constexpr int CTRL_F = 6;
 
 int read_key(WINDOW *w)
 {
-    int k = wgetch(w);
+    int k = next_key(w);
     if (k != CTRL_F)
         return k;
-    int d = wgetch(w);
+    int d = next_key(w);
     if (d >= '0' && d <= '9')
         return KEY_F(d - '0');
     return d;

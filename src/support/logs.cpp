@@ -1,5 +1,6 @@
 // Log review after the driver tools ran, and the kernel relink question.
 #include "support/logs.h"
+#include "support/terminal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -163,7 +164,7 @@ int view_log()
         update_panels();
         doupdate();
         for (bool leave = false; !leave;) {
-            int k = wgetch(w);
+            int k = next_key(w);
             int req = 0;
             switch (k) {
             case CTRL_N:

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <curses.h>
 #include <string>
+#include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +28,46 @@ void restore_and_leave(int sig)
     screen_end();
     signal(sig, SIG_DFL);
     raise(sig);
+}
+
+volatile sig_atomic_t resized = 0;
+void note_resize(int) { resized = 1; }
+
+bool terminal_size(int &rows, int &cols)
+{
+    struct winsize ws { };
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0)
+        return false;
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+    return true;
+}
+
+// The terminal changed size. Smaller than the screens: one line asking for
+// more room, keys ignored, until it is large enough again; then the whole
+// screen is sent again as it was.
+void settle_size()
+{
+    int rows = 0, cols = 0;
+    bool asked = false;
+    while (terminal_size(rows, cols) && (rows < 24 || cols < 80)) {
+        if (!asked) {
+            fputs("\r\n", stdout);
+            if (const char *cl = tigetstr("clear"); cl && cl != (char *)-1)
+                putp(cl);
+            printf("Please make the terminal at least 80 columns by 24 lines.");
+            fflush(stdout);
+            asked = true;
+        }
+        resized = 0;
+        char c;
+        // Returns on the next size change (the read is interrupted) or a
+        // key, which is dropped: there is no screen to type into.
+        if (read(STDIN_FILENO, &c, 1) == 0)
+            leave_with("The terminal gives no more input.\n", 1);
+    }
+    clearok(curscr, TRUE);
+    wrefresh(curscr);
 }
 
 // Plain text before curses is up.
@@ -50,14 +92,27 @@ void screen_init()
     if (!term || !*term)
         early_exit("The environment variable TERM is not set.");
     setlocale(LC_ALL, "");
+    // Our own size-change handler before curses starts: curses then leaves
+    // the windows as they are, and a screen that was too small for a while
+    // comes back whole (see next_key).
+    struct sigaction winch { };
+    winch.sa_handler = note_resize;
+    sigemptyset(&winch.sa_mask);
+    winch.sa_flags = 0;  // no restart: the key read returns and sees the flag
+    sigaction(SIGWINCH, &winch, nullptr);
     // newterm instead of initscr: an unknown type gets our message, not curses' exit.
     if (!newterm(term, stdout, stdin)) {
         std::string msg = std::string("Unknown terminal type \"") + term + "\".";
         early_exit(msg.c_str());
     }
     screen_active = true;
-    signal(SIGTERM, restore_and_leave);
-    signal(SIGHUP, restore_and_leave);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
+        signal(sig, restore_and_leave);
+    if (!isatty(STDIN_FILENO)) {
+        // Keys would never come: every read would fail at once.
+        screen_end();
+        early_exit("Standard input is not a terminal.");
+    }
     if (LINES < 24 || COLS < 80) {
         int l = LINES, c = COLS;
         screen_end();
@@ -66,20 +121,21 @@ void screen_init()
         early_exit(msg);
     }
     nonl();
+    noecho();
+    cbreak();
 
+    // After cbreak, which turns the keyboard signals on again: Ctrl-C and
+    // Ctrl-\ are keys here, not signals. Kept as curses' program mode so
+    // that a suspend and resume restores it.
     struct termios t;
-    if (tcgetattr(0, &t) == 0) {
+    if (tcgetattr(STDIN_FILENO, &t) == 0) {
         t.c_cc[VMIN] = 1;
         t.c_cc[VTIME] = 0;
         t.c_lflag &= ~(ISIG | ICANON | ECHO | ECHOE | ECHOK | ECHONL);
-        if (tcsetattr(0, TCSANOW, &t) != 0)
-            screen_end();
-    } else {
-        screen_end();
+        if (tcsetattr(STDIN_FILENO, TCSANOW, &t) == 0)
+            def_prog_mode();
     }
 
-    noecho();
-    cbreak();
     clear();
     signal(SIGINT, SIG_IGN);
     keypad(stdscr, TRUE);
@@ -87,6 +143,28 @@ void screen_init()
     set_escdelay(100);
     start_color();
     status_row = (LINES >= 24) ? LINES - 1 : 24;
+}
+
+int next_key(_win_st *w)
+{
+    int errors = 0;
+    for (;;) {
+        errno = 0;
+        int k = wgetch(w);
+        if (resized) {
+            resized = 0;
+            settle_size();
+        }
+        if (k == KEY_RESIZE)
+            continue;
+        if (k != ERR)
+            return k;
+        if (errno == EINTR)
+            continue;
+        // A terminal that hung up gives nothing but errors.
+        if (++errors >= 100)
+            leave_with("The terminal gives no more input.\n", 1);
+    }
 }
 
 void screen_end()

@@ -2,6 +2,8 @@
 // the program, which always gives the terminal back in the state it was found.
 #pragma once
 
+struct _win_st;  // curses' WINDOW, without its header here
+
 extern bool screen_active;
 extern int status_row;
 
@@ -14,6 +16,12 @@ void screen_end();
 // Leave full-screen mode for an outside program on the terminal, and come back.
 void screen_suspend();
 void screen_resume();
+
+// The next key typed in W (curses' wgetch). A change of the terminal's size
+// is dealt with here and is never a key: a terminal too small gets a
+// request for more room until it is large enough, then the screen comes
+// back as it was.
+int next_key(_win_st *w);
 
 // The only exit of the programs: clears and restores the terminal when the
 // screen is up, then ends with STATUS.

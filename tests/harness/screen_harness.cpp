@@ -495,6 +495,18 @@ Session::~Session()
         vterm_free(vt_);
 }
 
+void Session::resize(int rows, int cols)
+{
+    pump(0);
+    rows_ = rows;
+    cols_ = cols;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws { };
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
 void Session::kill()
 {
     if (pid_ <= 0)

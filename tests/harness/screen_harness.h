@@ -118,6 +118,10 @@ public:
     // Sequence a key sends on this TERM; throws if terminfo has none.
     std::string key_sequence(Key k) const;
 
+    // The terminal changes size, as a window being resized: the program
+    // gets SIGWINCH from the kernel; the emulator keeps what fits.
+    void resize(int rows, int cols);
+
     // ---- waiting (all pump the program's output into the screen)
     // No output for quiet_ms (or the program ended); false on timeout.
     bool wait_quiet(int quiet_ms = 150, int timeout_ms = 5000);

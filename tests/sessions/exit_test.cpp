@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -119,6 +120,102 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
     std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");
     EXPECT_EQ(list.find("vexaconf.bak"), std::string::npos) << list;
     EXPECT_TRUE(terminal_given_back(s));
+}
+
+// ---------------------------------------------------------- on a screen
+
+const char EMPTY[] = "config_begin\nttyname tty\ncuname cu\nprname pr\naltpin 0\nconfig_end\n";
+
+Options board_screen_root(const std::string &name)
+{
+    Options o;
+    o.state_dir = fresh_state(name);
+    write_upper(o.state_dir, CONF, EMPTY);
+    return o;
+}
+
+TEST_F(Exits, KeyboardSignalsAreKeys)
+{
+    Options o = board_screen_root("exit-keys");
+    Session s(o, {VEXAINST, "-e", "-i"});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    s.wait_quiet(300, 5000);
+    s.send("\x1c");  // Ctrl-\ .
+    s.send("\x03");  // Ctrl-C
+    s.send("\x1a");  // Ctrl-Z
+    s.wait_quiet(300, 5000);
+    EXPECT_FALSE(s.exited()) << s.exit_status();
+    EXPECT_TRUE(s.contains("Board Configuration")) << s.text();
+    s.key(Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_TRUE(terminal_given_back(s));
+}
+
+TEST_F(Exits, SignalOnAScreenGivesTheTerminalBack)
+{
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE(strsignal(sig));
+        Options o = board_screen_root("exit-sig-" + std::to_string(sig));
+        Session s(o, {VEXAINST, "-e", "-i"});
+        ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+        s.wait_quiet(300, 5000);
+        pid_t pid = program_pid(s.pid());
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(kill(pid, sig), 0);
+        ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+        EXPECT_TRUE(terminal_given_back(s));
+        // the file the run started from is untouched
+        EXPECT_EQ(read_upper(o.state_dir, CONF).value_or(""), EMPTY);
+    }
+}
+
+TEST_F(Exits, StandardInputNotATerminalEndsAtOnce)
+{
+    Options o = board_screen_root("exit-notty");
+    std::string out;
+    run_in_root(o.state_dir,
+        {"/bin/sh", "-c", std::string("timeout 20 ") + VEXAINST + " -e -i </dev/null 2>&1; echo status $?"}, &out);
+    EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
+    EXPECT_NE(out.find("status 1"), std::string::npos) << out;
+    EXPECT_LT(out.size(), 4096u);
+}
+
+TEST_F(Exits, ResizedTerminalGetsTheScreenBack)
+{
+    Options o = board_screen_root("exit-resize");
+    Session s(o, {VEXAINST, "-e", "-i"});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    s.wait_quiet(300, 5000);
+    s.key(Key::Down, 2);
+    s.type(" ");
+    ASSERT_TRUE(s.wait_text("I/O Address:  0x118")) << s.text();
+    s.wait_quiet(300, 5000);
+    const std::string before = s.text();
+
+    s.resize(20, 60);
+    ASSERT_TRUE(s.wait_text("Please make the terminal at least 80 columns by 24 lines.")) << s.text();
+    s.type("x");  // nothing to type into: dropped
+    s.resize(24, 80);
+    s.wait_quiet(400, 5000);
+    EXPECT_EQ(s.text(), before);
+
+    // a help page stays up through a size change and goes with a key
+    s.key(Key::F1);
+    s.wait_quiet(400, 5000);
+    const std::string help = s.region(0, 0, 24, 80);
+    ASSERT_NE(s.text(), before);
+    s.resize(30, 100);
+    s.wait_quiet(400, 5000);
+    EXPECT_EQ(s.region(0, 0, 24, 80), help);
+    s.resize(24, 80);
+    s.wait_quiet(400, 5000);
+    s.type(" ");
+    s.wait_quiet(400, 5000);
+    EXPECT_EQ(s.text(), before);
+    s.key(Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "support/ui/pager.h"
+#include "support/terminal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,7 +69,7 @@ void scr2win(const char *file)
     box(w, 0, 0);
     update_panels();
     doupdate();
-    wgetch(w);
+    next_key(w);
     hide_panel(pw.panel());
     update_panels();
     doupdate();
@@ -128,7 +129,7 @@ void help_page(const char *file)
         update_panels();
         doupdate();
 
-        int k = wgetch(w);
+        int k = next_key(w);
         if (k == 'Q' || k == 'q' || k == 27)
             break;
         if (k == 'N' || k == 'n' || k == KEY_NPAGE) {

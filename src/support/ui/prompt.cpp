@@ -1,4 +1,5 @@
 #include "support/ui/prompt.h"
+#include "support/terminal.h"
 
 #include <panel.h>
 
@@ -8,7 +9,7 @@ bool ask_yes_no(WINDOW *w, int row, int col, const char *question)
     update_panels();
     doupdate();
     for (;;) {
-        int k = wgetch(w);
+        int k = next_key(w);
         if (k == 'y' || k == 'Y')
             return true;
         if (k == 'n' || k == 'N')
@@ -22,5 +23,5 @@ void press_any_key(WINDOW *w, int row, int col, const char *text)
     mvwprintw(w, row, col, "%s", text);
     update_panels();
     doupdate();
-    wgetch(w);
+    next_key(w);
 }
