@@ -6,6 +6,7 @@
 #include "config/families.h"
 #include "config/vexa.h"
 #include "support/common.h"
+#include "support/runlock.h"
 #include "support/shell.h"
 #include "support/terminal.h"
 #include "support/ui/backdrop.h"
@@ -101,6 +102,11 @@ int main(int argc, char **argv)
     set_program_name(argv[0]);
     if (getuid() != 0)
         fatal_exit("You must be the super-user to execute this program!", program_name());
+    // Before anything is touched: two runs would install over each other.
+    if (const char *why = nullptr; !take_run_lock(why)) {
+        fprintf(stderr, "%s: %s.\n", program_name(), why);
+        leave(1);
+    }
 
     run.microchannel = is_microchannel();
     screen_init();

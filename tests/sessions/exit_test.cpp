@@ -218,4 +218,28 @@ TEST_F(Exits, ResizedTerminalGetsTheScreenBack)
     EXPECT_EQ(s.exit_status(), 1);
 }
 
+TEST_F(Exits, SecondRunStopsBeforeTouchingAnything)
+{
+    Options o = board_screen_root("exit-twice");
+    const std::string script = std::string(VEXAINST) + " -e -i </dev/tty & first=$!; sleep 2; " + VEXAINST +
+        " -r 2>/tmp/second.err; echo $? >/tmp/second.status; wait $first";
+    Session s(o, {"/bin/sh", "-c", script});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    for (int i = 0; i < 100 && !read_state_tmp(o.state_dir, "second.status"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(read_state_tmp(o.state_dir, "second.status").value_or(""), "1\n");
+    EXPECT_EQ(read_state_tmp(o.state_dir, "second.err").value_or(""),
+        "vexainst: another installation program is running; try again when it has finished.\n");
+    // the second run's option would have written its family's marker
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/vexa/PCZK"));
+    s.wait_quiet(300, 5000);
+    s.key(Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+
+    // the lock went with the first run
+    std::string out;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", std::string(VEXAINST) + " -e -i </dev/null 2>&1"}, &out);
+    EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
+}
+
 }  // namespace
