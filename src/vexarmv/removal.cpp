@@ -131,10 +131,12 @@ void Remover::remove_printers(const Family &f)
         // Only the files whose printers went; a kept file still names its own.
         for (const std::string &name : files) {
             std::ifstream in(VEXA_DIR + name);
+            if (!in)
+                continue;
             PrinterFile pf = read_printer_file(in);
             bool vexa_pattern = (name[0] == 'Z' || name[0] == 'K' || name[0] == 'V') && name.size() > 5 &&
                 name.compare(name.size() - 5, 5, ".prnt") == 0;
-            if (in && !pf.broken && pf.refused.empty() && vexa_pattern)
+            if (!pf.broken && pf.refused.empty() && vexa_pattern)
                 unlink((VEXA_DIR + name).c_str());
         }
     }
