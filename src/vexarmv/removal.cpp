@@ -170,7 +170,7 @@ void Remover::driver_kept()
 {
     for (size_t i = 0; i < families().size(); i++) {
         const Family &f = families()[i];
-        if (r_.marked_at_start[i] && std::find(r_.selected.begin(), r_.selected.end(), &f) != r_.selected.end())
+        if (r_.marked_at_start[i] && r_.selected.has(&f))
             sh(f.mark_command);
     }
     note("Nothing more was removed; the kernel is unchanged.");
@@ -216,7 +216,7 @@ void Remover::remove_port_monitors()
     }
     for (const Family *f : listed)
         remove_services(f->pm_listing);
-    bool vexa = std::any_of(r_.selected.begin(), r_.selected.end(), [](const Family *f) { return !f->pm_listing; });
+    bool vexa = r_.selected.has(family_by_key("vexa"));
     std::string listing = vexa ? vexa_pm_listing(tree_unit_letters()) : "";
     if (!listing.empty())
         remove_services(listing);
@@ -225,9 +225,9 @@ void Remover::remove_port_monitors()
 void Remover::run()
 {
     char text[160];
-    for (const Family *f : r_.selected)
+    for (const Family *f : r_.selected.families)
         sh(f->unmark_command);
-    snprintf(text, sizeof text, "Begin to remove %s device driver...", r_.named->display_name);
+    snprintf(text, sizeof text, "Begin to remove %s device driver...", r_.selected.named->display_name);
     win_.say(text);
 
     bool nscr = is_dir("/etc/conf/pack.d/nscr");
@@ -240,9 +240,9 @@ void Remover::run()
     // With the multiplexer installed its nodes wait for the answer below.
     if (may_go && !nscr)
         remove_nscr_nodes();
-    for (const Family *f : r_.selected)
+    for (const Family *f : r_.selected.families)
         remove_printers(*f);
-    for (const Family *f : r_.selected)
+    for (const Family *f : r_.selected.families)
         sh(f->boot_script);
 
     bool drop_nscr = false;
@@ -268,7 +268,7 @@ void Remover::run()
         if (uninstall("nscr"))
             remove_nscr_nodes();
     }
-    for (size_t i = 0; i < r_.selected.size(); i++)
+    for (size_t i = 0; i < r_.selected.families.size(); i++)
         lower_tunables(VEXA_TUNABLE_STATE);
     remove_port_monitors();
     write_nscr_header();

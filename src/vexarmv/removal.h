@@ -6,12 +6,12 @@
 
 #include "config/families.h"
 #include "vexarmv/rmvwindow.h"
+#include "vexarmv/rules.h"
 
 struct Removal {
-    std::vector<const Family *> selected;  // in the order of the options
-    const Family *named = nullptr;         // the last option: its texts are shown
-    bool last_family = false;              // no other family stays installed
-    std::vector<bool> marked_at_start;     // per entry of families()
+    Selection selected;
+    bool last_family = false;           // no other family stays installed
+    std::vector<bool> marked_at_start;  // per entry of families()
 };
 
 // Everything after the user said yes; ends the program.

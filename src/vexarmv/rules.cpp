@@ -23,6 +23,40 @@ std::string trimmed(const std::string &s)
 }
 }  // namespace
 
+bool Selection::has(const Family *f) const
+{
+    for (const Family *s : families)
+        if (s == f)
+            return true;
+    return false;
+}
+
+void select_option(Selection &s, char option)
+{
+    const Family *f = family_by_option(option);
+    if (!f)
+        return;
+    s.named = f;
+    if (!s.has(f))
+        s.families.push_back(f);
+}
+
+const Family *window_family(const Selection &s)
+{
+    for (const char *key : {"vexa", "pczk", "corv", "wavx"})
+        if (const Family *f = family_by_key(key); s.has(f))
+            return f;
+    return nullptr;
+}
+
+bool is_last_family(const Selection &s, const std::vector<bool> &marked)
+{
+    for (size_t i = 0; i < families().size() && i < marked.size(); i++)
+        if (marked[i] && !s.has(&families()[i]))
+            return false;
+    return true;
+}
+
 bool safe_tag(const std::string &word)
 {
     if (word.empty() || word.size() > PM_TAG_MAX)

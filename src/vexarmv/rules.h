@@ -8,6 +8,20 @@
 
 #include "config/families.h"
 
+// The families the options select, in the order given; the last option's
+// family gives the texts.
+struct Selection {
+    std::vector<const Family *> families;
+    const Family *named = nullptr;
+    bool has(const Family *f) const;
+};
+void select_option(Selection &s, char option);
+// The main window's title follows the first selected of vexa, pczk, corv, wavx.
+const Family *window_family(const Selection &s);
+// No family outside the selection keeps its marker (MARKED: per entry of
+// families()): the driver then goes for good.
+bool is_last_family(const Selection &s, const std::vector<bool> &marked);
+
 // Port monitor and service tags longer than this are not taken.
 constexpr size_t PM_TAG_MAX = 19;
 // Printer names as the printer administration takes them.

@@ -12,44 +12,24 @@
 #include "vexarmv/rmvwindow.h"
 
 namespace {
-// The orders the Part gives: files are read, and the window title chosen.
+// The order the Part gives for reading the files.
 constexpr const char *READ_ORDER[] = {"wavx", "corv", "vexa", "pczk"};
-constexpr const char *TITLE_ORDER[] = {"vexa", "pczk", "corv", "wavx"};
 
 Removal removal;
-
-bool selected(const Family *f)
-{
-    for (const Family *s : removal.selected)
-        if (s == f)
-            return true;
-    return false;
-}
 
 void read_options(int argc, char **argv)
 {
     opterr = 0;  // unknown letters are ignored
     int c;
-    while ((c = getopt(argc, argv, "aers")) != -1) {
-        const Family *f = family_by_option(static_cast<char>(c));
-        if (!f)
-            continue;
-        removal.named = f;
-        if (!selected(f))
-            removal.selected.push_back(f);
-    }
+    while ((c = getopt(argc, argv, "aers")) != -1)
+        select_option(removal.selected, static_cast<char>(c));
 }
 
-// The families whose markers stay decide whether the driver goes for good.
 void note_markers()
 {
-    removal.last_family = true;
-    for (const Family &f : families()) {
-        bool marked = access(f.marker, F_OK) == 0;
-        removal.marked_at_start.push_back(marked);
-        if (marked && !selected(&f))
-            removal.last_family = false;
-    }
+    for (const Family &f : families())
+        removal.marked_at_start.push_back(access(f.marker, F_OK) == 0);
+    removal.last_family = is_last_family(removal.selected, removal.marked_at_start);
 }
 
 void read_family_file(const char *path)
@@ -70,13 +50,6 @@ void read_family_file(const char *path)
     }
 }
 
-const char *window_title()
-{
-    for (const char *key : TITLE_ORDER)
-        if (selected(family_by_key(key)))
-            return family_by_key(key)->removal_window;
-    return "";
-}
 }  // namespace
 
 int main(int argc, char **argv)
@@ -86,13 +59,13 @@ int main(int argc, char **argv)
     note_markers();
     if (getuid() != 0)
         fatal_exit("You must be the super-user to execute this program!", program_name());
-    if (!removal.named)
+    if (!removal.selected.named)
         leave_with("usage: vexarmv -a | -e | -r | -s\n", 1);
 
     screen_init();
-    open_removal_screen(removal.named->removal_title);
+    open_removal_screen(removal.selected.named->removal_title);
     RemovalWindow win;
-    win.open(window_title());
+    win.open(window_family(removal.selected)->removal_window);
 
     struct stat st;
     if (stat("/etc/conf/pack.d/vexa", &st) != 0) {
@@ -104,12 +77,12 @@ int main(int argc, char **argv)
     // Read once it is known that there is something to remove: a system
     // without the driver has no configuration file to complain about.
     for (const char *key : READ_ORDER)
-        if (const Family *f = family_by_key(key); selected(f))
+        if (const Family *f = family_by_key(key); removal.selected.has(f))
             read_family_file(f->conf);
 
     char question[120];
     snprintf(question, sizeof question, "Do you really want to remove all Nurv %s boards (y/n)? ",
-        removal.named->display_name);
+        removal.selected.named->display_name);
     if (!win.ask(question))
         leave(1);
     remove_families(removal, win);

@@ -59,7 +59,7 @@ std::string printer_group(const std::string &name) { return "p\n/dev/x\nd\n" + n
 void add_service(const std::string &state, const std::string &pmtag, const std::string &svc, const std::string &dev)
 {
     std::string cmd = "/usr/sbin/pmadm -a -p " + pmtag + " -s " + svc + " -i root -v 1 -f u -m '/dev/term/" + dev +
-                      " - - /usr/bin/login - 9600 ldterm login: - tvi925 y' -y 'Nurv port'";
+        " - - /usr/bin/login - 9600 ldterm login: - tvi925 y' -y 'Nurv port'";
     ASSERT_EQ(run_in_root(state, {"/bin/sh", "-c", cmd}), 0) << cmd;
 }
 
@@ -92,7 +92,8 @@ protected:
         seed_family(state, "vexa", ZVM);
         write_upper(state, "/etc/conf/pack.d/vexa/space.c", "#define NSCREEN 0\n");
         write_upper(state, "/etc/conf/sdevice.d/vexa", "vexa\tY\t16\t0\t0\t0\t104\t107\t00000\t00000\n");
-        for (const char *f : {"/etc/rc2.d/S22vexa", "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/rc2.d/S81pcuvexa"})
+        for (const char *f :
+            {"/etc/rc2.d/S22vexa", "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/rc2.d/S81pcuvexa"})
             write_upper(state, f, "exit 0\n");
         write_upper(state, "/etc/nurv/vexa/tunable", "32\n");
     }
@@ -206,8 +207,9 @@ TEST_F(Removals, OneOfTwoFamiliesThenTheLast)
         rebuild(s);
         ends_with(s, 0);
     }
-    p = present(st, {"/etc/nurv/vexa/PCZK", "/etc/conf/pack.d/vexa", "/etc/conf/pack.d/vex1", "/etc/rc2.d/S22vexa",
-                        "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/lp/printers/prr1a", "/etc/rc2.d/S81pcupczk"});
+    p = present(st,
+        {"/etc/nurv/vexa/PCZK", "/etc/conf/pack.d/vexa", "/etc/conf/pack.d/vex1", "/etc/rc2.d/S22vexa",
+            "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/lp/printers/prr1a", "/etc/rc2.d/S81pcupczk"});
     for (const auto &[path, there] : p)
         EXPECT_FALSE(there) << path;
     EXPECT_EQ(services(st), "00s ");
@@ -246,9 +248,10 @@ TEST_F(Removals, LastFamilyWithoutRebuildAndTheMultiplexer)
         answer(s, REBUILD, "n");
         ends_with(s, 0);
         bool gone = c == Yes;
-        std::map<std::string, bool> p = present(st, {"/etc/conf/pack.d/nscr", "/etc/conf/node.d/nscrm0", "/dev/nscrm0",
-                                                        "/etc/conf/pack.d/vexa", "/etc/rc2.d/S22vexa", "/etc/rc2.d/S21vex1",
-                                                        "/etc/rc0.d/K20vexa", "/etc/nurv/vexa/VEXA", "/etc/rc2.d/S81pcuvexa"});
+        std::map<std::string, bool> p = present(st,
+            {"/etc/conf/pack.d/nscr", "/etc/conf/node.d/nscrm0", "/dev/nscrm0", "/etc/conf/pack.d/vexa",
+                "/etc/rc2.d/S22vexa", "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/nurv/vexa/VEXA",
+                "/etc/rc2.d/S81pcuvexa"});
         EXPECT_EQ(p["/etc/conf/pack.d/nscr"], !gone) << c;
         EXPECT_EQ(p["/etc/conf/node.d/nscrm0"], !gone) << c;
         EXPECT_EQ(p["/dev/nscrm0"], !gone) << c;
@@ -375,10 +378,9 @@ TEST_F(Removals, ListingsAndPrinterFilesAreNotTrusted)
     ends_with(s, 0);
 
     EXPECT_EQ(read_state_tmp(st, "pmadm.r").value_or(""), "-r -p ttymon3 -s a01m\n");
-    std::map<std::string, bool> p = present(st, {"/tmp/pwned", "/tmp/pwned2", "/etc/lp/printers/pra01",
-                                                    "/etc/lp/printers/pra02", "/etc/lp/printers/pra03",
-                                                    "/etc/nurv/vexa/Z1.prnt", "/etc/nurv/vexa/K1.prnt",
-                                                    "/etc/nurv/vexa/V1.prnt"});
+    std::map<std::string, bool> p = present(st,
+        {"/tmp/pwned", "/tmp/pwned2", "/etc/lp/printers/pra01", "/etc/lp/printers/pra02", "/etc/lp/printers/pra03",
+            "/etc/nurv/vexa/Z1.prnt", "/etc/nurv/vexa/K1.prnt", "/etc/nurv/vexa/V1.prnt"});
     EXPECT_FALSE(p["/tmp/pwned"]);
     EXPECT_FALSE(p["/tmp/pwned2"]);
     EXPECT_FALSE(p["/etc/lp/printers/pra01"]);
@@ -411,8 +413,9 @@ TEST_F(Removals, DriverThatCannotBeRemovedStopsTheRemoval)
     s.type(" ");
     ends_with(s, 1);
     // Still installed: marked so, its tunables and the multiplexer kept.
-    std::map<std::string, bool> p = present(st, {"/etc/nurv/vexa/VEXA", "/etc/conf/pack.d/vexa",
-                                                    "/etc/conf/pack.d/nscr", "/etc/conf/node.d/nscrm0", "/dev/nscrm0"});
+    std::map<std::string, bool> p = present(st,
+        {"/etc/nurv/vexa/VEXA", "/etc/conf/pack.d/vexa", "/etc/conf/pack.d/nscr", "/etc/conf/node.d/nscrm0",
+            "/dev/nscrm0"});
     for (const auto &[path, there] : p)
         EXPECT_TRUE(there) << path;
     EXPECT_EQ(read_upper(st, "/etc/nurv/vexa/tunable").value_or(""), "32\n");

@@ -13,6 +13,60 @@
 
 namespace {
 
+Selection selection(const char *options)
+{
+    Selection s;
+    for (const char *o = options; *o; o++)
+        select_option(s, *o);
+    return s;
+}
+
+TEST(Options, LastOptionGivesTheTextsTheWindowFollowsAFixedOrder)
+{
+    struct {
+        const char *options;
+        size_t count;
+        const char *program_title;
+        const char *window_title;
+    } cases[] = {
+        {"e", 1, " VEXA Removal Program", " VEXA Removal "},
+        {"a", 1, " Corvane Removal Program", " Corvane Removal "},
+        {"r", 1, " PCZK Removal Program", " PC/Zk Removal "},
+        {"s", 1, " Wavelet Removal Program", " Wavelet Removal "},
+        {"sa", 2, " Corvane Removal Program", " Corvane Removal "},
+        {"asr", 3, " PCZK Removal Program", " PC/Zk Removal "},
+        {"sea", 3, " Corvane Removal Program", " VEXA Removal "},
+        {"ee", 1, " VEXA Removal Program", " VEXA Removal "},
+    };
+    for (const auto &c : cases) {
+        Selection s = selection(c.options);
+        EXPECT_EQ(s.families.size(), c.count) << c.options;
+        EXPECT_STREQ(s.named->removal_title, c.program_title) << c.options;
+        EXPECT_STREQ(window_family(s)->removal_window, c.window_title) << c.options;
+    }
+    EXPECT_EQ(selection("xq").named, nullptr);
+}
+
+TEST(Options, LastFamilyWhenNoOtherMarkerStays)
+{
+    // Markers in the order of families(): vexa, corv, wavx, pczk.
+    struct {
+        const char *options;
+        std::vector<bool> marked;
+        bool last;
+    } cases[] = {
+        {"e", {true, false, false, false}, true},
+        {"s", {true, false, true, false}, false},
+        // Only another family's marker: that family must get its driver back.
+        {"e", {false, false, false, true}, false},
+        // Two families removed together, or no marker at all.
+        {"as", {false, true, true, false}, true},
+        {"e", {false, false, false, false}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(is_last_family(selection(c.options), c.marked), c.last) << c.options;
+}
+
 struct PmCase {
     const char *line;
     PmLine want;
