@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <dirent.h>
+#include <fnmatch.h>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,7 +106,7 @@ void Remover::remove_printers(const Family &f)
         closedir(d);
     }
     std::sort(files.begin(), files.end());
-    bool kept_file = false;
+    std::vector<std::string> done;  // files whose printers all went
     for (const std::string &name : files) {
         std::ifstream in(VEXA_DIR + name);
         if (!in)
@@ -113,32 +114,24 @@ void Remover::remove_printers(const Family &f)
         PrinterFile pf = read_printer_file(in);
         if (pf.broken) {
             note("Printer file " + name + " is damaged; its printers are kept.");
-            kept_file = true;
             continue;
         }
         for (const std::string &p : pf.names)
             sh(lpadmin_remove_command(p).c_str());
-        if (!pf.refused.empty()) {
+        if (pf.refused.empty())
+            done.push_back(name);
+        else
             note("Printer name in " + name + " refused (not letters, digits, _).");
-            kept_file = true;
-        }
     }
     if (f.printer_tag)
         return;
-    if (!kept_file) {
+    if (done.size() == files.size()) {
         sh("rm -f /etc/nurv/vexa/[ZKV]*.prnt");
     } else {
-        // Only the files whose printers went; a kept file still names its own.
-        for (const std::string &name : files) {
-            std::ifstream in(VEXA_DIR + name);
-            if (!in)
-                continue;
-            PrinterFile pf = read_printer_file(in);
-            bool vexa_pattern = (name[0] == 'Z' || name[0] == 'K' || name[0] == 'V') && name.size() > 5 &&
-                name.compare(name.size() - 5, 5, ".prnt") == 0;
-            if (!pf.broken && pf.refused.empty() && vexa_pattern)
+        // A kept file still names its printers: only the others go.
+        for (const std::string &name : done)
+            if (fnmatch("[ZKV]*.prnt", name.c_str(), 0) == 0)
                 unlink((VEXA_DIR + name).c_str());
-        }
     }
     sh("rm -f /etc/nurv/vexa/[ZKV]*.conf");
     sh("rm -f /etc/nurv/vexa/[ZKV]*.rc");

@@ -245,6 +245,21 @@ TEST_F(Removals, LastFamilyWithoutRebuildAndTheMultiplexer)
         }
         ASSERT_TRUE(s.wait_text(REBUILD, 60000)) << s.text();
         EXPECT_EQ(s.contains(NSCR_Q), c != Shared) << c;
+        if (c == Shared) {
+            // One message a row from the window's row 1 (screen row 6, column
+            // 7); "Please wait..." two rows further on.
+            const char *rows[] = {REALLY.c_str(), "Begin to remove VEXA device driver...", "", "Please wait...",
+                "Removing device driver from the system...", "You must create a new kernel to effect the driver",
+                "change you specified.", REBUILD.c_str()};
+            for (int r = 0; r < 8; r++) {
+                std::string want = rows[r];
+                while (!want.empty() && want.back() == ' ')
+                    want.pop_back();
+                std::string got = s.region(6 + r, 7, 1, 60);
+                got.erase(got.find_last_not_of(' ') + 1);
+                EXPECT_EQ(got, want) << "row " << r + 1 << "\n" << s.text();
+            }
+        }
         answer(s, REBUILD, "n");
         ends_with(s, 0);
         bool gone = c == Yes;
