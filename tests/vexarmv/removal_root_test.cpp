@@ -91,7 +91,7 @@ protected:
     {
         seed_family(state, "vexa", ZVM);
         write_upper(state, "/etc/conf/pack.d/vexa/space.c", "#define NSCREEN 0\n");
-        write_upper(state, "/etc/conf/sdevice.d/vexa", "vexa\tY\t16\t0\t0\t0\t104\t107\t00000\t00000\n");
+        write_upper(state, "/etc/conf/sdevice.d/vexa", "vexa\tY\t1\t0\t0\t0\t0\t0\t00000\t00000\n");
         for (const char *f :
             {"/etc/rc2.d/S22vexa", "/etc/rc2.d/S21vex1", "/etc/rc0.d/K20vexa", "/etc/rc2.d/S81pcuvexa"})
             write_upper(state, f, "exit 0\n");
@@ -217,6 +217,47 @@ TEST_F(Removals, OneOfTwoFamiliesThenTheLast)
     EXPECT_EQ(read_state_tmp(st, "relink_log").value_or(""), "0\n");
     run_in_root(st, {"/stand/unix", "-report"}, &report);
     EXPECT_EQ(report.find("vexa"), std::string::npos) << report;
+}
+
+TEST_F(Removals, SiblingFamilyLeavesTheOthersPrintersAndServices)
+{
+    Options o;
+    o.state_dir = fresh_state("rmv-sibling");
+    const std::string &st = o.state_dir;
+    seed_package(st);
+    seed_family(st, "wavx", sample("wavxconf"));
+    add_service(st, "ttymon3", "a01m", "a01m");
+    add_service(st, "ttymon3", "s3am", "s3am");
+    for (const char *p : {"pra01", "prs3a"})
+        ASSERT_EQ(run_in_root(st, {"/usr/lib/lpadmin", "-p", p, "-v", std::string("/dev/") + p}), 0);
+    write_upper(st, "/etc/nurv/vexa/Kz1.prnt", printer_group("pra01"));
+    write_upper(st, "/etc/nurv/vexa/WAVX1.prnt", printer_group("prs3a"));
+    write_upper(st, "/etc/rc2.d/S81pcuwavx", "exit 0\n");
+
+    Session s(o, {VEXARMV, "-s"});
+    answer(s, "Do you really want to remove all Nurv Wavelet boards (y/n)? ", "y");
+    // No kernel question of its own: the package's script puts the driver
+    // back for the VEXA boards and asks.
+    answer(s, REBUILD, "n");
+    ends_with(s, 0);
+    EXPECT_FALSE(s.contains("You must create a new kernel"));
+
+    std::map<std::string, bool> p = present(st,
+        {"/etc/nurv/vexa/WAVX", "/etc/nurv/vexa/VEXA", "/etc/rc2.d/S81pcuwavx", "/etc/rc2.d/S81pcuvexa",
+            "/etc/lp/printers/pra01", "/etc/lp/printers/prs3a", "/etc/nurv/vexa/Kz1.prnt"});
+    EXPECT_FALSE(p["/etc/nurv/vexa/WAVX"]);
+    EXPECT_FALSE(p["/etc/rc2.d/S81pcuwavx"]);
+    EXPECT_FALSE(p["/etc/lp/printers/prs3a"]);
+    EXPECT_TRUE(p["/etc/nurv/vexa/VEXA"]);
+    EXPECT_TRUE(p["/etc/rc2.d/S81pcuvexa"]);
+    EXPECT_TRUE(p["/etc/lp/printers/pra01"]);
+    EXPECT_TRUE(p["/etc/nurv/vexa/Kz1.prnt"]);
+    EXPECT_EQ(services(st), "a01m ");
+    // The driver as put back (regenerated, not the one laid in) holds the
+    // Zvm board alone.
+    EXPECT_EQ(
+        read_upper(st, "/etc/conf/sdevice.d/vexa").value_or(""), "vexa\tY\t16\t0\t0\t0\t104\t107\t00000\t00000\n");
+    EXPECT_EQ(read_upper(st, "/etc/nurv/vexa/tunable").value_or(""), "32\n");
 }
 
 TEST_F(Removals, LastFamilyWithoutRebuildAndTheMultiplexer)
