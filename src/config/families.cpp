@@ -80,10 +80,18 @@ bool is_microchannel()
 
 namespace {
 const Family table[] = {
-    {"vexa", 'e', "/etc/nurv/vexa/VEXA", "/etc/nurv/vexa/vexaconf", "echo TRUE > /etc/nurv/vexa/VEXA", "VEXA"},
-    {"corv", 'a', "/etc/nurv/vexa/CORV", "/etc/nurv/vexa/corvconf", "echo TRUE > /etc/nurv/vexa/CORV", "Corvane"},
-    {"wavx", 's', "/etc/nurv/vexa/WAVX", "/etc/nurv/vexa/wavxconf", "echo TRUE > /etc/nurv/vexa/WAVX", "Wavelet"},
-    {"pczk", 'r', "/etc/nurv/vexa/PCZK", "/etc/nurv/vexa/pczkconf", "echo TRUE > /etc/nurv/vexa/PCZK", "PC/Zk"},
+    {"vexa", 'e', "/etc/nurv/vexa/VEXA", "/etc/nurv/vexa/vexaconf", "echo TRUE > /etc/nurv/vexa/VEXA", "VEXA",
+        " VEXA Removal Program", " VEXA Removal ", "rm -rf /etc/nurv/vexa/VEXA", "rm -f /etc/rc2.d/S81pcuvexa", nullptr,
+        nullptr},
+    {"corv", 'a', "/etc/nurv/vexa/CORV", "/etc/nurv/vexa/corvconf", "echo TRUE > /etc/nurv/vexa/CORV", "Corvane",
+        " Corvane Removal Program", " Corvane Removal ", "rm -rf /etc/nurv/vexa/CORV", "rm -f /etc/rc2.d/S81pcucrzz",
+        "/usr/sbin/pmadm -l | grep '/dev/term/a0[0-6][0-9a-f][ms]' >/tmp/remlist.vexa", "CORV"},
+    {"wavx", 's', "/etc/nurv/vexa/WAVX", "/etc/nurv/vexa/wavxconf", "echo TRUE > /etc/nurv/vexa/WAVX", "Wavelet",
+        " Wavelet Removal Program", " Wavelet Removal ", "rm -rf /etc/nurv/vexa/WAVX", "rm -f /etc/rc2.d/S81pcuwavx",
+        "/usr/sbin/pmadm -l | grep '/dev/term/s[3-6][a-z][ms]' >/tmp/remlist.vexa", "WAVX"},
+    {"pczk", 'r', "/etc/nurv/vexa/PCZK", "/etc/nurv/vexa/pczkconf", "echo TRUE > /etc/nurv/vexa/PCZK", "PC/Zk",
+        " PCZK Removal Program", " PC/Zk Removal ", "rm -rf /etc/nurv/vexa/PCZK", "rm -f /etc/rc2.d/S81pcupczk",
+        "/usr/sbin/pmadm -l | grep '/dev/term/r[1-4][a-p][ms]' >/tmp/remlist.vexa", "PCZK"},
 };
 
 std::string *collected = nullptr;

@@ -12,6 +12,18 @@ struct Family {
     const char *conf;          // its configuration file
     const char *mark_command;  // writes the marker
     const char *display_name;
+    // What the removal program needs of the family.
+    const char *removal_title;   // title band of the removal program
+    const char *removal_window;  // title of its main window
+    const char *unmark_command;  // removes the marker
+    const char *boot_script;     // the family's own boot script
+    // Port monitor services of the family's devices, listed into
+    // /tmp/remlist.vexa; nullptr for vexa, whose pattern is made from the
+    // port ID letters of its tree.
+    const char *pm_listing;
+    // Printer files of the family hold this in their names; nullptr for
+    // vexa, whose files hold no other family's tag.
+    const char *printer_tag;
 };
 
 // In the order their files join the tree when the driver is built.
