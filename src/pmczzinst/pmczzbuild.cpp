@@ -9,6 +9,8 @@
 
 #include "pmczzinst/pmczz.h"
 #include "pmczzinst/pmczzparse.h"
+#include "pmczzinst/pmczzpkg.h"
+#include "pmczzinst/pmczzspace.h"
 #include "support/common.h"
 #include "support/logs.h"
 #include "support/nscr/header.h"

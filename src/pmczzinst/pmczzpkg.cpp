@@ -1,5 +1,5 @@
-// Package files (Master, System), boot and shutdown scripts of the pczz
-// and mczz drivers, and the npa stub's package.
+#include "pmczzinst/pmczzpkg.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "pmczzinst/pmczz.h"
-#include "pmczzinst/pmczzbuild.h"
+#include "pmczzinst/pmczzspace.h"
 
 void pm_write_master(FILE *fp, PmDriver d, int boards, bool release_mp, bool nscr_depend)
 {

@@ -1,31 +1,19 @@
-// Sizes and Space.c of the pczz and mczz drivers.
+#include "pmczzinst/pmczzspace.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "pmczzinst/pmczz.h"
-#include "pmczzinst/pmczzbuild.h"
 
 namespace {
 
 // Sizes beyond this are no sizes; it keeps size × channels inside a long.
 constexpr long SIZE_CAP = 1000000;
 
-const PmDriverFacts facts[] = {
-    {"pczz", "pcz1", "Nurv Z*", "Nurv Z* device driver configuration completed.", " 2>/dev/null", false},
-    {"mczz", "mcz1", "Nurv Z*(MC)", "Nurv MC/Zz device driver configuration completed.", "", true},
-};
-
 long table_entries(long size, long count) { return (size * count + 3) / 4; }
 
 }  // namespace
-
-const PmDriverFacts &pm_driver_facts(PmDriver d) { return facts[d == PmDriver::Mczz ? 1 : 0]; }
-
-std::string pm_driver_file(PmDriver d, const char *file)
-{
-    return std::string("/etc/nurv/") + pm_driver_facts(d).name + "/" + file;
-}
 
 PmSizes pm_read_sizes(FILE *fp)
 {

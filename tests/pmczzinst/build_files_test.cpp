@@ -1,6 +1,7 @@
 // The second driver's generated files, byte for byte, from small lists.
 #include "list_fixture.h"
-#include "pmczzinst/pmczzbuild.h"
+#include "pmczzinst/pmczzpkg.h"
+#include "pmczzinst/pmczzspace.h"
 
 namespace {
 

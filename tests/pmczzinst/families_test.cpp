@@ -3,7 +3,11 @@
 
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "pmczzinst/families.h"
+#include "pmczzinst/runflags.h"
 
 namespace {
 
@@ -69,6 +73,46 @@ TEST(Families, MemoryLists)
     auto k16 = pm_memory_list(PmMemList::K16);
     EXPECT_EQ(k16[16], "0x0FC000");
     EXPECT_TRUE(pm_memory_list(PmMemList::None).empty());
+}
+
+}  // namespace
+
+namespace {
+
+struct FlagCase {
+    std::vector<std::string> args;
+    const char *conf;
+    const char *title;
+    bool microchannel;
+};
+
+TEST(Flags, OptionsFamilyAndTitle)
+{
+    const FlagCase cases[] = {
+        {{}, "/etc/nurv/vexa/corvconf", "Nurv Corvane Installation", false},
+        {{"-x"}, "/etc/nurv/vexa/corvconf", "Nurv Corvane Installation", false},
+        {{"-q", "-z"}, "/etc/nurv/vexa/corvconf", "Nurv Corvane Installation", false},
+        {{"-c"}, "/etc/nurv/mczz/mczzconf", "Nurv Zv/Zj(MC) Change/Show ", false},
+        {{"-m"}, "/etc/nurv/mczz/mczzconf", "Nurv Zv/Zj(MC) Change/Show ", true},
+        {{"-i", "-m"}, "/etc/nurv/mczz/mczzconf", "Nurv Zv/Zj(MC) Installation", true},
+        {{"-pi"}, "/etc/nurv/pczz/pczzconf", "Nurv Zv/Zj Installation", false},
+        {{"-s", "-r"}, "/etc/nurv/vexa/pczkconf", "Nurv Zk Change/Show ", false},
+        {{"-as"}, "/etc/nurv/vexa/wavxconf", "Nurv Wavelet Change/Show", false},
+        {{"-a"}, "/etc/nurv/vexa/corvconf", "Nurv Corvane Change/Show", false},
+    };
+    for (const FlagCase &c : cases) {
+        std::vector<std::string> words = {"pmczzinst"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        PmFlags f = pm_parse_flags(static_cast<int>(words.size()), argv.data());
+        std::string label = words.size() > 1 ? words[1] : "(none)";
+        EXPECT_STREQ(pm_flags_family(f).conf, c.conf) << label;
+        EXPECT_STREQ(pm_flags_title(f), c.title) << label;
+        EXPECT_EQ(f.microchannel, c.microchannel) << label;
+    }
 }
 
 }  // namespace
