@@ -217,6 +217,24 @@ TEST_F(PmczzInstallRun, FailedDriverInstallationKeepsTheBootScriptOut)
     EXPECT_NE(read_upper(o.state_dir, "/etc/nurv/pczz/pczzlog").value_or("").find("failed"), std::string::npos);
 }
 
+TEST_F(PmczzInstallRun, MissingSizeFileEndsTheRunBeforeTheDriver)
+{
+    Options o;
+    o.state_dir = fresh_state("pmczz-nosiz");
+    const std::string old = "config_begin board Nurv_8j io 0x200 mem 0x0D0000 config_end\n";
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", old);
+    run_in_root(o.state_dir, {"/bin/rm", "/etc/nurv/pczz/pczz.siz"});
+    Session s(o, {PMCZZ_PROBE, "p"});
+    ASSERT_TRUE(s.wait_text("NPA stub driver configuration completed.", 60000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz"));
+    // The file keeps what it said; only the backup has the new text.
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/pczz/pczzconf").value_or(""), old);
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+}
+
 TEST_F(PmczzInstallRun, SiblingFamiliesOnlyRewriteTheirFile)
 {
     Options o;
