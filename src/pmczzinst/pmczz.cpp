@@ -126,7 +126,7 @@ int pm_total_ports(int boards)
     return total;
 }
 
-int pm_add_boards(const PmFamily &family, int k, bool microchannel)
+int addnode(const PmFamily &family, int k, bool microchannel)
 {
     PmRecord *before = &pm_head;  // the record the new boards follow
     PmRecord *after = nullptr;    // the first ttyname record

@@ -74,6 +74,6 @@ int pm_total_ports(int boards);
 // of the first ttyname record, with the family's defaults (a MicroChannel
 // board with MICROCHANNEL); every value marked given. Returns the number
 // added (0 without a ttyname record), -1 when memory ran out.
-int pm_add_boards(const PmFamily &family, int k, bool microchannel);
+int addnode(const PmFamily &family, int k, bool microchannel);
 // Unlinks and frees the last K board records.
 void pm_remove_last_boards(int k);

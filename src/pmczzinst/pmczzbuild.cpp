@@ -175,17 +175,14 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
         sh("echo \"1\" >/tmp/relink_log");
 }
 
+// The multiplexer's sizes are read whether or not it was chosen: a missing
+// size file ends the run the same way.
 bool install_nscr_for(const PmNscrChoice &nscr)
 {
     std::optional<int> psdevsz = read_nscr_siz_file();
     if (!psdevsz)
         leave(1);
-    if (!nscr.install)
-        return true;
-    NscrPackage p;
-    p.devices = nscr.devices;
-    p.psdevsz = *psdevsz;
-    return install_nscr(p) == 0;
+    return !nscr.install || NscrInstall(nscr.devices, *psdevsz) == 0;
 }
 
 // The dialogue's configuration written whole, then over the file.
@@ -199,6 +196,14 @@ bool save_config(const PmFamily &family, int boards)
 void PczzInstall(int boards, bool nscr_chosen) { driver_install(PmDriver::Pczz, boards, nscr_chosen); }
 
 void MczzInstall(int boards, bool nscr_chosen) { driver_install(PmDriver::Mczz, boards, nscr_chosen); }
+
+int NscrInstall(int devices, int psdevsz)
+{
+    NscrPackage p;
+    p.devices = devices;
+    p.psdevsz = psdevsz;
+    return install_nscr(p);
+}
 
 int NpaInstall(PmDriver d)
 {

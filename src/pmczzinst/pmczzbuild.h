@@ -11,6 +11,10 @@
 // `nscr_chosen`: the multiplexer was chosen on the second screen.
 void PczzInstall(int boards, bool nscr_chosen);
 void MczzInstall(int boards, bool nscr_chosen);
+// Installs the screen multiplexer with DEVICES devices of PSDEVSZ bytes
+// each; 0 done or left out for want of the clone driver, 1 when idinstall
+// failed.
+int NscrInstall(int devices, int psdevsz);
 // Installs the npa stub; 0 done, 1 when idinstall failed (the log has been
 // offered for review).
 int NpaInstall(PmDriver d);

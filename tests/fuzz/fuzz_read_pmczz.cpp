@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         round_trip();
         const int before = pm_count_boards();
         const PmFamily &family = pm_families()[size % pm_families().size()];
-        int added = pm_add_boards(family, 3, size % 2 == 0);
+        int added = addnode(family, 3, size % 2 == 0);
         if (added < 0 || pm_count_boards() != before + added)
             abort();
         round_trip();

@@ -198,14 +198,14 @@ TEST_F(ListTest, CountChangeAddsBeforeTheSettingsAndRemovesTheLast)
                         "config_end\n"),
         0);
     const PmFamily &pczz = pm_family(PmFamilyKey::Pczz);
-    EXPECT_EQ(pm_add_boards(pczz, 2, false), 2);
+    EXPECT_EQ(addnode(pczz, 2, false), 2);
     EXPECT_EQ(write_text(),
         "config_begin\n"
         "board\tNurv_8j\n\tio 0x320\n\tmem 0x0D0000\n\tnports 8\n"
         "board\tNurv_8v(8K,RS232/RS422)\n\tio 0x300\n\tmem 0x0D0000\n\tnports 8\n"
         "board\tNurv_8v(8K,RS232/RS422)\n\tio 0x220\n\tmem 0x0D0000\n\tnports 8\n"
         "ttyname tty\naltpin 0\nconfig_end\n");
-    EXPECT_EQ(pm_add_boards(pczz, 1, true), 1);
+    EXPECT_EQ(addnode(pczz, 1, true), 1);
     EXPECT_STREQ(pm_word(pm_board(3)->type), "Nurv_8j_(MC)");
     EXPECT_STREQ(pm_board(3)->mem_text, "0x00");
     pm_remove_last_boards(3);
@@ -214,7 +214,7 @@ TEST_F(ListTest, CountChangeAddsBeforeTheSettingsAndRemovesTheLast)
     // Without a ttyname record no board is added.
     pm_free_list();
     ASSERT_EQ(read_text("config_begin board Nurv_8k altpin 0 config_end\n"), 0);
-    EXPECT_EQ(pm_add_boards(pm_family(PmFamilyKey::Pczk), 1, false), 0);
+    EXPECT_EQ(addnode(pm_family(PmFamilyKey::Pczk), 1, false), 0);
     EXPECT_EQ(pm_count_boards(), 1);
 }
 
