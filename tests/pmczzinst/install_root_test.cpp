@@ -208,7 +208,18 @@ TEST_F(PmczzInstallRun, FailedDriverInstallationKeepsTheBootScriptOut)
     s.type(" ");
     ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
     s.type("n");
-    ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+    const std::string prompt = "Do you want to rebuild the kernel now (y/n)? ";
+    ASSERT_TRUE(s.wait_text(prompt, 60000)) << s.text();
+    s.wait_quiet();
+    // The window spans rows 5 to 20 (screen lines - 8), one line a step.
+    EXPECT_EQ(s.region(6, 9, 1, 36), "Configuring Nurv Z* device driver...");
+    EXPECT_EQ(s.region(7, 9, 1, 24), "Creating Space.c file...");
+    EXPECT_EQ(s.region(8, 9, 1, 23), "Creating Master file...");
+    EXPECT_EQ(s.region(9, 9, 1, 23), "Creating System file...");
+    EXPECT_EQ(s.region(10, 9, 1, 19), "Creating Rc file...");
+    EXPECT_EQ(s.region(11, 9, 1, 28), "Installing Nurv Z* driver...");
+    EXPECT_EQ(s.region(12, 9, 1, static_cast<int>(prompt.size())), prompt);
+    EXPECT_EQ(s.cell(20, 7).text, "└") << s.text();
     s.type("n");
     ASSERT_TRUE(s.wait_exit(20000)) << s.text();
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/rc2.d/S22pczz"));
