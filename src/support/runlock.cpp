@@ -9,7 +9,8 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char *LOCK_FILE = "/etc/nurv/.lock";
+// The package directory itself: the lock leaves no file behind.
+constexpr const char *LOCK_FILE = "/etc/nurv";
 constexpr const char *LOCK_ENV = "NURV_RUN_LOCK";
 
 // The descriptor our parent passed on, if it is still the lock file.
@@ -32,7 +33,7 @@ bool take_run_lock(const char *&why)
 {
     if (inherited())
         return true;
-    int fd = open(LOCK_FILE, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    int fd = open(LOCK_FILE, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
     if (fd < 0)
         return true;  // no package directory yet: nothing another run could share
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // Takes the lock every program of the suite holds while it runs (flock on
-// a file in /etc/nurv, so a run that crashes frees it). A program started by
+// /etc/nurv, so a run that crashes frees it). A program started by
 // one that holds it (a sibling dialogue, a reinstallation) shares it through
 // the inherited descriptor named in the environment. False, with the
 // reason in `why`, only when another run holds it.

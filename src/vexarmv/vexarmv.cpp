@@ -7,6 +7,7 @@
 
 #include "config/families.h"
 #include "config/vexa.h"
+#include "support/runlock.h"
 #include "support/terminal.h"
 #include "vexarmv/removal.h"
 #include "vexarmv/rmvwindow.h"
@@ -61,6 +62,11 @@ int main(int argc, char **argv)
         fatal_exit("You must be the super-user to execute this program!", program_name());
     if (!removal.selected.named)
         leave_with("usage: vexarmv -a | -e | -r | -s\n", 1);
+    // Before anything is touched; install.vexa's vexainst shares it.
+    if (const char *why = nullptr; !take_run_lock(why)) {
+        fprintf(stderr, "%s: %s.\n", program_name(), why);
+        leave(1);
+    }
 
     screen_init();
     open_removal_screen(removal.selected.named->removal_title);

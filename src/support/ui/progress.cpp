@@ -6,9 +6,9 @@
 #include "support/attribs.h"
 #include "support/common.h"
 
-ProgressWindow::ProgressWindow(const char *fatal_msg, const char *fatal_who)
+ProgressWindow::ProgressWindow(const char *fatal_msg, const char *fatal_who, int rows_less)
 {
-    w_ = newwin(LINES - 6, COLS - 14, 5, 7);
+    w_ = newwin(LINES - rows_less, COLS - 14, 5, 7);
     p_ = w_ ? new_panel(w_) : nullptr;
     if (!p_)
         fatal_exit(fatal_msg, fatal_who);

@@ -5,9 +5,10 @@
 
 class ProgressWindow {
 public:
-    // A framed (screen lines - 6) x (screen columns - 14) window at row 5,
-    // column 7 in its own panel; fatal_exit(msg, who) when it cannot be made.
-    ProgressWindow(const char *fatal_msg, const char *fatal_who);
+    // A framed (screen lines - ROWS_LESS) x (screen columns - 14) window at
+    // row 5, column 7 in its own panel; fatal_exit(msg, who) when it cannot
+    // be made.
+    ProgressWindow(const char *fatal_msg, const char *fatal_who, int rows_less = 6);
     ~ProgressWindow() { close(); }
     ProgressWindow(const ProgressWindow &) = delete;
     ProgressWindow &operator=(const ProgressWindow &) = delete;
