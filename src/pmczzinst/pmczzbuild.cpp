@@ -49,22 +49,6 @@ private:
     FILE *f_;
 };
 
-// The target of a mv inside /tmp: whatever stands there goes first, and a
-// directory planted there stops the move (it would swallow our file).
-bool clear_tmp_target(const char *path)
-{
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        perror(path);
-        if (screen_active)
-            clearok(curscr, TRUE);
-        return false;
-    }
-    unlink(path);
-    return true;
-}
-
 PmSizes sizes_or_leave(const std::string &path)
 {
     std::optional<PmSizes> s = pm_read_size_file(path.c_str());
@@ -124,7 +108,7 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
     }
     log.text("\tFinished Rc file...\n\n");
     const std::string rc = "/tmp/" + n + ".rc";
-    if (clear_tmp_target(rc.c_str()))
+    if (tmp_clear_target(rc.c_str()))
         sh(("mv /tmp/Rc " + rc).c_str());
 
     // 6.

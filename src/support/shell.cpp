@@ -151,6 +151,18 @@ FILE *tmp_create_reported(const char *path)
     return f;
 }
 
+bool tmp_clear_target(const char *path)
+{
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        report(path);
+        return false;
+    }
+    unlink(path);
+    return true;
+}
+
 bool tmp_write(const char *path, const std::function<void(FILE *)> &fill)
 {
     FILE *f = tmp_create_reported(path);

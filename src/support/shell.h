@@ -31,6 +31,11 @@ FILE *tmp_create(const char *path);
 // tmp_create, reported with perror on failure.
 FILE *tmp_create_reported(const char *path);
 
+// Clears PATH in /tmp as the target of a mv: whatever stands there goes,
+// but a directory planted there (it would swallow our file) is reported and
+// false returned; do not run the mv then.
+bool tmp_clear_target(const char *path);
+
 // Writes a fresh /tmp file with FILL (tmp_create_reported); false, reported,
 // when it could not be made or written whole.
 bool tmp_write(const char *path, const std::function<void(FILE *)> &fill);

@@ -61,22 +61,6 @@ bool is_directory(const char *path)
     return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The target of a mv inside /tmp: whatever stands there goes first, and a
-// directory planted there stops the move (it would swallow our file).
-bool clear_tmp_target(const char *path)
-{
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        perror(path);
-        if (screen_active)
-            clearok(curscr, TRUE);
-        return false;
-    }
-    unlink(path);
-    return true;
-}
-
 // The port quick-setup form accepts only its own port names; its validation
 // is switched off so that the driver's /dev/term names are taken.
 void update_port_form()
@@ -182,7 +166,7 @@ int Install()
 
     // 9.
     tmp_write("/tmp/Node", [](FILE *f) { write_node_list(f); });
-    if (clear_tmp_target("/tmp/vexa.nodes"))
+    if (tmp_clear_target("/tmp/vexa.nodes"))
         sh("mv /tmp/Node /tmp/vexa.nodes");
 
     // 10.
@@ -195,7 +179,7 @@ int Install()
         win.line("and mdevice directory...");
     }
     log_text("\tFinished Rc file...\n\n");
-    if (clear_tmp_target("/tmp/vexa.rc"))
+    if (tmp_clear_target("/tmp/vexa.rc"))
         sh("mv /tmp/Rc /tmp/vexa.rc");
 
     // 11.
