@@ -34,11 +34,12 @@ bool pm_mem_range(const char *text, int kind, std::string &low, std::string &hig
         return false;
     low = p;
     low.resize(low.find_last_not_of(' ') + 1);
-    if (low.size() <= 5) {
+    unsigned long start = strtoul(low.c_str(), nullptr, 16);
+    if (low.size() <= 5)
         high = kind == 1 ? low.substr(0, 2) + "1FF" : low.substr(0, 1) + (kind == 2 ? "7FFF" : "FFFF");
-    } else {
-        // A window above 1 MB: the text rule would end it before its start.
-        unsigned long start = strtoul(low.c_str(), nullptr, 16);
+    // The text rule ends a window above 1 MB, or a 32K one in the upper
+    // half of its 64K, before it starts: those get start + size.
+    if (low.size() > 5 || strtoul(high.c_str(), nullptr, 16) < start) {
         unsigned long size = kind == 1 ? 0x1FF : kind == 2 ? 0x7FFF : 0xFFFF;
         char buf[24];
         snprintf(buf, sizeof buf, "%lX", start + size);
