@@ -148,6 +148,48 @@ TEST_F(PmczzDialogue, SiblingFamilyGainsABoardAndOnlyRewritesItsFile)
         EXPECT_EQ(c.find("/etc/conf"), std::string::npos) << c;
 }
 
+// The type decides the fields: a PCI board has no addresses; back on an ISA
+// board a window outside the 32K list becomes 0x0D0000. Lowering the count
+// drops the last boards.
+TEST_F(PmczzDialogue, TypeAndCountReshapeTheForm)
+{
+    Options o = root("pmform-types");
+    write_upper(o.state_dir, "/etc/nurv/vexa/pczkconf", sample("pczkconf"));
+    Session s(o, {PMCZZINST, "-r", "-i"});
+    wait_screen(s, "Board Configuration");
+    EXPECT_TRUE(s.contains("0xe0000")) << s.text();
+    press(s, Key::Tab, 2);  // current board: on to the type
+    space(s);               // Nurv_4k(PCI)
+    EXPECT_TRUE(s.contains("Nurv_4k(PCI)")) << s.text();
+    EXPECT_FALSE(s.contains("I/O Address:"));
+    EXPECT_FALSE(s.contains("Memory Address:"));
+    EXPECT_TRUE(s.contains("/dev/term/r1a - /dev/term/r1d"));
+    space(s);  // Nurv_8k(PCI)
+    space(s);  // Nurv_4k
+    EXPECT_TRUE(s.contains("I/O Address:")) << s.text();
+    EXPECT_TRUE(s.contains("0x0D0000")) << s.text();
+    EXPECT_FALSE(s.contains("0xe0000"));
+
+    press(s, Key::Home);
+    for (int i = 0; i < 6; i++)  // 2 -> 3 ... 7 -> 1
+        space(s);
+    EXPECT_TRUE(s.contains("installed:  1")) << s.text();
+    press(s, Key::Tab);
+    EXPECT_FALSE(s.contains("Current Board:")) << s.text();
+    EXPECT_EQ(legend(s), LOWER_ONE);
+    // The edit of the page went with the rebuild: the record's type is back.
+    EXPECT_TRUE(s.contains("Nurv_8k")) << s.text();
+    press(s, Key::F5);
+    wait_screen(s, "Nscreen/Altpin");
+    space(s);
+    press(s, Key::F5);
+    ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/pczkconf").value_or(""),
+        "config_begin\nboard\tNurv_8k\n\tio 0x104\n\tmem 0xe0000\n\tnports 8\nttyname ttyK\ncuname cuK\n"
+        "prname prK\naltpin 0\nconfig_end\n");
+}
+
 // Escape on either screen: status 1, the marker for the calling script, and
 // the configuration as it was.
 TEST_F(PmczzDialogue, EscapeAbandonsTheDialogueAndLeavesTheMarker)
