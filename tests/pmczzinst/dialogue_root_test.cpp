@@ -190,6 +190,34 @@ TEST_F(PmczzDialogue, TypeAndCountReshapeTheForm)
         "prname prK\naltpin 0\nconfig_end\n");
 }
 
+// On a MicroChannel machine no page has address fields and a new board is
+// a MicroChannel one; mczz checks no pair of ports at F5.
+TEST_F(PmczzDialogue, MicroChannelPagesHaveNoAddresses)
+{
+    Options o = root("pmform-mczz");
+    write_upper(o.state_dir, "/etc/nurv/mczz/mczzconf", sample("mczzconf"));
+    Session s(o, {PMCZZINST, "-m", "-c"});
+    wait_screen(s, "Board Configuration");
+    EXPECT_TRUE(s.contains("Nurv Zv/Zj(MC) Change/Show  Version 2.7.0")) << s.text();
+    EXPECT_FALSE(s.contains("I/O Address:"));
+    EXPECT_FALSE(s.contains("Memory Address:"));
+    space(s);  // 2 -> 3
+    EXPECT_EQ(legend(s), LOWER_MORE);
+    press(s, Key::F3);  // the count is applied, then the next page
+    EXPECT_TRUE(s.contains("/dev/term/i2a - /dev/term/i2b")) << s.text();
+    press(s, Key::PageDown);
+    EXPECT_TRUE(s.contains("Nurv_8j_(MC)")) << s.text();
+    EXPECT_TRUE(s.contains("/dev/term/i3a - /dev/term/i3h")) << s.text();
+    EXPECT_FALSE(s.contains("I/O Address:"));
+    press(s, Key::F5);
+    wait_screen(s, "Nscreen/Altpin");
+    EXPECT_TRUE(s.contains("Altpin setting:  On")) << s.text();
+    press(s, Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/mczz/mczzconf").value_or(""), sample("mczzconf"));
+}
+
 // Escape on either screen: status 1, the marker for the calling script, and
 // the configuration as it was.
 TEST_F(PmczzDialogue, EscapeAbandonsTheDialogueAndLeavesTheMarker)
