@@ -47,7 +47,9 @@ protected:
         std::ofstream(siz_path) << text;
         set_siz_file(siz_path.c_str());  // kept, not copied
     }
-    std::string siz_path = std::string(TEST_TMP_DIR) + "/vexa.siz";
+    // One file per test: ctest runs the tests side by side.
+    std::string siz_path = std::string(TEST_TMP_DIR) + "/" +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".siz";
     // Appends one family's configuration file to the tree.
     static void load(const std::string &conf)
     {
