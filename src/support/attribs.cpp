@@ -203,6 +203,8 @@ wchar_t cp437_unicode(int ch)
         return L'\u2584';
     case 223:
         return L'\u2580';
+    case 254:
+        return L'\u25A0';
     default:
         return L'?';
     }
@@ -270,6 +272,78 @@ void put_cp437(WINDOW *w, int ch, attr_t attr)
     // Outside a UTF-8 locale curses will not pass the byte through; the
     // terminal description's line-drawing set is the nearest it can show.
     waddch(w, cp437_acs(ch) | (attr & ~A_ALTCHARSET));
+}
+
+namespace {
+// Candidates in order of likeness, by their acsc keys.
+const char *glyph_keys(int ch)
+{
+    switch (ch) {
+    case 176:
+        return "ha";  // board of squares, checker board
+    case 219:
+        return "0";  // solid block
+    case 220:
+        return "s0";  // scan line 9, block
+    case 223:
+        return "o0";  // scan line 1, block
+    case 254:
+        return "`~0";  // diamond, bullet, block
+    default:
+        return "";
+    }
+}
+}  // namespace
+
+char glyph_acs_key(int ch, chtype (*acs)(char key))
+{
+    for (char k = 1; k < 127; k++) {
+        chtype c = acs(k);
+        if ((c & A_ALTCHARSET) && static_cast<int>(c & A_CHARTEXT) == ch)
+            return k;
+    }
+    for (const char *k = glyph_keys(ch); *k; k++)
+        if (acs(*k) & A_ALTCHARSET)
+            return *k;
+    return 0;
+}
+
+char glyph_ascii(int ch)
+{
+    switch (ch) {
+    case 176:
+        return ':';
+    case 220:
+        return '_';
+    case 223:
+        return '~';
+    default:
+        return '#';
+    }
+}
+
+void put_glyph(WINDOW *w, int ch, attr_t attr)
+{
+    if (utf8_locale()) {
+        wchar_t wc[2] = {cp437_unicode(ch), 0};
+        cchar_t cc;
+        setcchar(&cc, wc, attr & ~(A_ALTCHARSET | A_COLOR), static_cast<short>(PAIR_NUMBER(attr)), nullptr);
+        wadd_wch(w, &cc);
+        return;
+    }
+    // What the terminal's acsc maps each key to; curses' own map keeps only
+    // the keys.
+    auto acs = [](char k) -> chtype {
+        const char *m = tigetstr("acsc");
+        if (m && m != reinterpret_cast<char *>(-1))
+            for (; m[0] && m[1]; m += 2)
+                if (m[0] == k)
+                    return static_cast<unsigned char>(m[1]) | A_ALTCHARSET;
+        return static_cast<unsigned char>(k);
+    };
+    char k = glyph_acs_key(ch, acs);
+    chtype c = k ? NCURSES_ACS(k) : static_cast<chtype>(glyph_ascii(ch));
+    waddch(w, c | (attr & ~A_ALTCHARSET));
 }
 
 void draw_frame(WINDOW *w)

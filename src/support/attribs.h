@@ -47,6 +47,17 @@ std::string terminal_type();
 bool cp437_terminal();
 // Writes one code page 437 graphic (176-223) the way the terminal can show it.
 void put_cp437(WINDOW *w, int ch, attr_t attr);
+// Writes one code page 437 block, half block, small square (254) or shade:
+// the Unicode form in a UTF-8 locale, elsewhere the nearest character the
+// terminal's line-drawing set has, else a readable ASCII stand-in.
+void put_glyph(WINDOW *w, int ch, attr_t attr);
+// Outside a UTF-8 locale: the acsc key of the terminal's character put_glyph
+// uses, or 0 when the terminal has none of the likely ones (then
+// glyph_ascii). `acs` gives the terminal's character for a key, with the
+// line-drawing attribute when the terminal has the key; a key that gives the
+// code page 437 character itself is taken first.
+char glyph_acs_key(int ch, chtype (*acs)(char key));
+char glyph_ascii(int ch);
 
 // Forget the settled colour options and pairs (tests only).
 void reset_colour_state();

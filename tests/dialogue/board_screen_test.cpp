@@ -364,6 +364,8 @@ TEST_F(BoardScreen, TtyIdSelectionFollowsInstallMode)
         }
         s.key(Key::F4);
         settle(s);
+        s.type(" ");  // closes the board's diagram
+        settle(s);
         EXPECT_EQ(form_text(s, 7, 40, 6), install ? "Auto  " : "Manual") << s.text();
         s.key(Key::Escape);
         ASSERT_TRUE(s.wait_exit());
