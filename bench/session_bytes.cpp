@@ -1,4 +1,4 @@
-// Bytes vexainst writes to the terminal, per screen: the first paint of the
+// Bytes vexainst (and pmczzinst's board form) writes to the terminal, per screen: the first paint of the
 // screen and the median for one Space and one arrow key on a field. Runs
 // vexainst -e -i in the emulated root (as root); not a test, the figures are
 // printed for reading.
@@ -149,6 +149,17 @@ int main()
         measure(s, "Zvm module screen", "Module Configuration", s.key_sequence(Key::F5), {}, Key::Down, Key::Up, 9);
     }
 
+    {
+        // pmczzinst's board form with the pczz sample: Space on the I/O
+        // address, arrows between it and the memory window.
+        Options o;
+        o.state_dir = fresh_state("bytes-pmczz");
+        write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+        Session s(o, {PMCZZINST, "-p", "-i"});
+        measure(s, "pmczzinst board form", "Board Configuration", "", {Key::Tab, Key::Tab, Key::Tab}, Key::Down,
+            Key::Up, 8);
+    }
+
     std::printf("%-24s %12s %14s %14s\n", "screen", "first paint", "Space (median)", "arrow (median)");
     for (const Row &r : rows)
         std::printf("%-24s %12zu %14zu %14zu\n", r.screen.c_str(), r.first, median(r.space), median(r.arrow));
@@ -162,5 +173,5 @@ int main()
             std::printf(" %zu", b);
         std::printf("\n");
     }
-    return rows.size() == 6 ? 0 : 1;
+    return rows.size() == 7 ? 0 : 1;
 }

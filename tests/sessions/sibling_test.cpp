@@ -11,10 +11,7 @@ using namespace screentest;
 
 namespace {
 
-void settle(Session &s)
-{
-    s.wait_quiet(400, 20000);
-}
+void settle(Session &s) { s.wait_quiet(400, 20000); }
 
 class Siblings : public ::testing::Test {
 protected:
@@ -75,6 +72,29 @@ TEST_F(Siblings, AbandonedFirstDialogueLeavesNoFile)
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/vexa/pczkconf"));
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/vexa/PCZK"));
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+}
+
+// The second family's own installation script opens the board form of the
+// machine's bus, starting a first installation from the device names.
+TEST_F(Siblings, SecondFamilyScriptOpensTheFormOfTheBus)
+{
+    for (bool mc : {false, true}) {
+        SCOPED_TRACE(mc ? "MicroChannel" : "AT bus");
+        Options o;
+        o.state_dir = fresh_state(mc ? "install-mczz" : "install-pczz");
+        o.bus = mc ? Bus::MicroChannel : Bus::At;
+        Session s(o, {"/etc/nurv/install.pczz"});
+        ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+        settle(s);
+        EXPECT_TRUE(s.contains("Installation")) << s.text();
+        EXPECT_EQ(s.contains("I/O Address"), !mc) << s.text();
+        const char *conf = mc ? "/etc/nurv/mczz/mczzconf" : "/etc/nurv/pczz/pczzconf";
+        EXPECT_EQ(read_upper(o.state_dir, conf).value_or(""),
+            "config_begin\nttyname term/i\ncuname term/i\nprname pri\naltpin 0\nconfig_end\n");
+        s.key(Key::Escape);
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 1);
+    }
 }
 
 }  // namespace
