@@ -119,6 +119,9 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
     log.text("\tConfiguring " + title + " driver into the system...");
     sh("rm -f /tmp/instlog /tmp/nurvlog>/dev/null");
     sh(("/etc/conf/bin/idinstall -d " + n).c_str());
+    // The driver has no node file: one left in /tmp by an earlier package
+    // (the multiplexer's, a failed installation's) must not travel with it.
+    unlink("/tmp/Node");
     const std::string add = "cd /tmp;/etc/conf/bin/idinstall -a " + n + " > /tmp/instlog 2>&1;echo $? >/tmp/nurvlog";
     switch (sh_logged(add.c_str())) {
     case ToolResult::Ok:
