@@ -25,15 +25,9 @@ int pm_mem_kind(const char *type)
 
 bool pm_mem_range(const char *text, int kind, std::string &low, std::string &high)
 {
-    if (!text)
+    low = mem_check_low(text);
+    if (low.empty())
         return false;
-    const char *p = text;
-    while (*p && !strchr("abcdefABCDEF", *p))
-        p++;
-    if (!*p)
-        return false;
-    low = p;
-    low.resize(low.find_last_not_of(' ') + 1);
     unsigned long start = strtoul(low.c_str(), nullptr, 16);
     if (low.size() <= 5)
         high = kind == 1 ? low.substr(0, 2) + "1FF" : low.substr(0, 1) + (kind == 2 ? "7FFF" : "FFFF");

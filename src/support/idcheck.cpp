@@ -71,6 +71,18 @@ std::string io_check_address(const char *text)
     return last == std::string::npos ? "" : s.substr(0, last + 1);
 }
 
+std::string mem_check_low(const char *text)
+{
+    if (!text)
+        return "";
+    const char *p = text;
+    while (*p && !strchr("abcdefABCDEF", *p))
+        p++;
+    std::string low(p);
+    size_t last = low.find_last_not_of(' ');
+    return last == std::string::npos ? "" : low.substr(0, last + 1);
+}
+
 std::string idcheck_io_owner(
     const std::string &address, std::initializer_list<const char *> own, const CommandRunner &runner)
 {

@@ -11,6 +11,11 @@
 // blanks dropped ("0x324" -> "324"); empty when there is none.
 std::string io_check_address(const char *text);
 
+// The low end of a memory window idcheck gets: from the first hexadecimal
+// letter A-F on (either case), trailing blanks dropped ("0x0D0000" ->
+// "D0000"); empty when there is none.
+std::string mem_check_low(const char *text);
+
 // The driver idcheck names for the I/O address or memory range, "" when
 // none does or when it is one of OWN (the program's own drivers).
 std::string idcheck_io_owner(

@@ -18,15 +18,9 @@ void set_idcheck_runner(const CommandRunner &runner)
 
 bool mem_check_range(const char *text, std::string &low, std::string &high)
 {
-    if (!text)
+    low = mem_check_low(text);
+    if (low.empty())
         return false;
-    const char *p = text;
-    while (*p && !strchr("abcdefABCDEF", *p))
-        p++;
-    if (!*p)
-        return false;
-    low = p;
-    low.resize(low.find_last_not_of(' ') + 1);
     size_t n = low.size();
     if (n <= 5) {
         high = std::string("0") + low[0] + (n > 1 && low[1] == '8' ? "FFFF" : "7FFF");
