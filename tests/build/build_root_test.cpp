@@ -48,16 +48,6 @@ protected:
         ASSERT_TRUE(s.wait_exit(20000)) << s.text();
         EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
     }
-
-    static std::string major_of(const std::string &state, const char *driver)
-    {
-        std::string out;
-        std::string cmd = std::string("awk '$1 == \"") + driver + "\" { print $6 }' /etc/conf/cf.d/mdevice";
-        run_in_root(state, {"/bin/sh", "-c", cmd}, &out);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    }
 };
 
 // Checks every node of /etc/.vexa.nodes: groups of two terminal nodes
@@ -85,7 +75,7 @@ TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
 
     std::string report;
     EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
-    std::string M = major_of(o.state_dir, "vexa");
+    std::string M = mdevice_major(o.state_dir, "vexa");
     ASSERT_FALSE(M.empty());
     for (const char *want : {
              "vexa: boards 5 channels 145",
@@ -181,7 +171,7 @@ TEST_F(BuildRun, SevenBoardsOfThreeFamiliesOnTheMultiprocessorRelease)
     // The new Master form, as the device table took it in.
     std::string mdev = read_upper(o.state_dir, "/etc/conf/cf.d/mdevice").value_or("");
     EXPECT_NE(
-        mdev.find("\nvexa\t-\thcS\tvexa\t0\t" + major_of(o.state_dir, "vexa") + "\t0\t0\t-1\n"), std::string::npos)
+        mdev.find("\nvexa\t-\thcS\tvexa\t0\t" + mdevice_major(o.state_dir, "vexa") + "\t0\t0\t-1\n"), std::string::npos)
         << mdev;
     std::string sys = read_upper(o.state_dir, "/etc/conf/sdevice.d/vexa").value_or("");
     EXPECT_EQ(sys.substr(0, 11), "$version 2\n");

@@ -1141,6 +1141,16 @@ int run_in_root(const std::string &state, const std::vector<std::string> &argv, 
     return run_capture(a, out);
 }
 
+std::string mdevice_major(const std::string &state, const char *driver)
+{
+    std::string out;
+    std::string cmd = std::string("awk '$1 == \"") + driver + "\" { print $6 }' /etc/conf/cf.d/mdevice";
+    run_in_root(state, {"/bin/sh", "-c", cmd}, &out);
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
 }  // namespace screentest
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -216,6 +216,9 @@ std::vector<std::string> changes(const std::string &state);
 // and, when out is given, its standard output and error.
 int run_in_root(const std::string &state, const std::vector<std::string> &argv, std::string *out = nullptr);
 
+// The character major the root's mdevice gives DRIVER ("" when none).
+std::string mdevice_major(const std::string& state, const char* driver);
+
 // Directory of the harness's own terminfo entries (AT386).
 std::string terminfo_dir();
 

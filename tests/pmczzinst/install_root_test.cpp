@@ -48,16 +48,6 @@ protected:
         ASSERT_TRUE(s.wait_exit(20000)) << s.text();
         EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
     }
-
-    static std::string major_of(const std::string &state, const char *driver)
-    {
-        std::string out;
-        std::string cmd = std::string("awk '$1 == \"") + driver + "\" { print $6 }' /etc/conf/cf.d/mdevice";
-        run_in_root(state, {"/bin/sh", "-c", cmd}, &out);
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
-        return out;
-    }
 };
 
 TEST_F(PmczzInstallRun, TwoBoardsInstalledBuiltAndTheirNodesMade)
@@ -73,7 +63,7 @@ TEST_F(PmczzInstallRun, TwoBoardsInstalledBuiltAndTheirNodesMade)
 
     std::string report;
     EXPECT_EQ(run_in_root(o.state_dir, {"/stand/unix", "-report"}, &report), 0) << report;
-    const std::string M = major_of(o.state_dir, "pczz");
+    const std::string M = mdevice_major(o.state_dir, "pczz");
     ASSERT_FALSE(M.empty());
     for (const std::string &want : {
              std::string("pczz: boards 2 channels 24"),
@@ -84,7 +74,7 @@ TEST_F(PmczzInstallRun, TwoBoardsInstalledBuiltAndTheirNodesMade)
              std::string("pczz: board 1 ports 8 io 0x200 mem 0xd0000 altpin 0"),
              std::string("pczz: board 2 ports 16 io 0x300 mem 0xe0000 altpin 0"),
              std::string("pczz: consistent"),
-             "pcz1: npa stub major " + major_of(o.state_dir, "pcz1") + " units 128",
+             "pcz1: npa stub major " + mdevice_major(o.state_dir, "pcz1") + " units 128",
          })
         EXPECT_TRUE(has_line(report, want)) << want << "\n" << report;
 
