@@ -139,8 +139,10 @@ void screen_init()
     clear();
     signal(SIGINT, SIG_IGN);
     keypad(stdscr, TRUE);
-    // A slow serial line delivers an escape sequence within a few ms.
-    set_escdelay(100);
+    // A slow serial line delivers an escape sequence within a few ms;
+    // a user's own ESCDELAY still wins.
+    if (!getenv("ESCDELAY"))
+        set_escdelay(100);
     start_color();
     status_row = (LINES >= 24) ? LINES - 1 : 24;
 }

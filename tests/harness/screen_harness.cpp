@@ -891,6 +891,20 @@ bool Session::wait_text(std::string_view text, int timeout_ms)
     }
 }
 
+bool Session::wait_gone(std::string_view text, int timeout_ms)
+{
+    auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        if (!contains(text))
+            return true;
+        if (!master_open_ || ms_left(until) == 0) {
+            pump(0);
+            return !contains(text);
+        }
+        pump(int(std::min<long>(50, ms_left(until))));
+    }
+}
+
 bool Session::wait_exit(int timeout_ms)
 {
     auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);

@@ -127,6 +127,8 @@ public:
     bool wait_quiet(int quiet_ms = 150, int timeout_ms = 5000);
     // Text appears anywhere on the screen; false on timeout.
     bool wait_text(std::string_view text, int timeout_ms = 5000);
+    // Until the text is no longer on the screen.
+    bool wait_gone(std::string_view text, int timeout_ms = 5000);
     // The program has exited and its output is read; false on timeout.
     bool wait_exit(int timeout_ms = 5000);
 

@@ -109,9 +109,8 @@ TEST_F(Pager, FortyLinesPageForwardAndBack)
     EXPECT_EQ(s->region(21, 3, 1, 12), "help line 16");
     EXPECT_EQ(s->region(23, 0, 1, 80), first_legend);
 
-    s->key(Key::Escape);
-    s->wait_quiet();
-    EXPECT_FALSE(s->contains("help line"));
+    s->key(Key::Escape);  // taken only after the escape delay
+    EXPECT_TRUE(s->wait_gone("help line"));
     s->type("x");
     ASSERT_TRUE(s->wait_exit());
 }
