@@ -1,9 +1,11 @@
-// Bytes vexainst (and pmczzinst's board form) writes to the terminal, per screen: the first paint of the
-// screen and the median for one Space and one arrow key on a field. Runs
-// vexainst -e -i in the emulated root (as root); not a test, the figures are
-// printed for reading.
+// Bytes vexainst (and pmczzinst's board form) writes to the terminal, per
+// screen and terminal type: the first paint of the screen and the median for
+// one Space and one arrow key on a field. Runs the programs in the emulated
+// root (as root); not a test, the figures are printed for reading.
+// Arguments: the TERM values to measure (default xterm vt100 wy60).
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,12 +48,15 @@ size_t median(std::vector<size_t> v)
 }
 
 struct Row {
-    std::string screen;
-    size_t first = 0;
+    std::string term, screen;
+    size_t first = 0;  // opening the screen (the program's start for the first)
     std::vector<size_t> space, arrow;
+    size_t close = 0;  // closing it again, where it is a window over another
 };
 
 std::vector<Row> rows;
+std::string term;    // of the sessions being measured
+bool quick = false;  // only the first session
 
 // Bytes of one key, from the key to the end of the program's answer.
 size_t one(Session &s, const std::string &bytes)
@@ -65,15 +70,24 @@ size_t one(Session &s, const std::string &bytes)
 // Opens a screen with `open` (empty: the program's start) and measures it:
 // `n` Spaces on the field the cursor is on after `to_field`, then `n` arrow
 // keys alternating between `there` and `back`.
-void measure(Session &s, const std::string &name, const std::string &title, const std::string &open,
-    const std::vector<Key> &to_field, Key there, Key back, int n = 7)
+Row *measure(Session &s, const std::string &name, const std::string &title, const std::string &open,
+    const std::vector<Key> &to_field, const std::string &there, const std::string &back, int n = 7, bool spaces = true)
 {
     Row r;
+    r.term = term;
     r.screen = name;
     if (open.empty()) {
         s.wait_text(title, 20000);
         settle(s);
         r.first = s.bytes().size();
+        // SESSION_BYTES_DUMP=dir keeps each first paint for reading.
+        if (const char *dir = getenv("SESSION_BYTES_DUMP")) {
+            std::string path = std::string(dir) + "/" + term + "-" + name + ".out";
+            if (FILE *f = std::fopen(path.c_str(), "w")) {
+                std::fwrite(s.bytes().data(), 1, s.bytes().size(), f);
+                std::fclose(f);
+            }
+        }
     } else {
         s.mark();
         s.send(open);
@@ -82,46 +96,54 @@ void measure(Session &s, const std::string &name, const std::string &title, cons
         r.first = s.bytes_since_mark().size();
     }
     if (!s.contains(title)) {
-        std::fprintf(stderr, "%s: \"%s\" not reached\n%s\n", name.c_str(), title.c_str(), s.text().c_str());
-        return;
+        std::fprintf(
+            stderr, "%s %s: \"%s\" not reached\n%s\n", term.c_str(), name.c_str(), title.c_str(), s.text().c_str());
+        return nullptr;
     }
     for (Key k : to_field) {
         s.key(k);
         settle(s);
     }
-    for (int i = 0; i < n; i++)
+    for (int i = 0; spaces && i < n; i++)
         r.space.push_back(one(s, " "));
     for (int i = 0; i < n; i++)
-        r.arrow.push_back(one(s, s.key_sequence(i % 2 ? back : there)));
+        r.arrow.push_back(one(s, i % 2 ? back : there));
     rows.push_back(r);
+    return &rows.back();
 }
 
 Options root(const std::string &name, const std::string &conf)
 {
     Options o;
-    o.state_dir = fresh_state(name);
+    o.term = term;
+    o.lang = "C";
+    o.state_dir = fresh_state(name + "-" + term);
     write_upper(o.state_dir, "/etc/nurv/vexa/vexaconf", conf);
     return o;
 }
 
-}  // namespace
-
-int main()
+void measure_terminal()
 {
-    if (!is_root()) {
-        std::fprintf(stderr, "session_bytes: runs vexainst in an emulated root; run it as root\n");
-        return 1;
-    }
     {
         // Board screen: Space on the installation method (an even count
         // leaves Basic), arrows between it and the status.
         Options o = root("bytes-basic", kz_conf("Basic"));
         Session s(o, {VEXAINST, "-e", "-i"});
         measure(s, "board screen", "Board Configuration", "", {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down},
-            Key::Down, Key::Up, 8);
+            s.key_sequence(Key::Down), s.key_sequence(Key::Up), 8);
+        // The choices pop-up of the method, arrows inside it, Escape back.
+        if (Row *r = measure(s, "choices pop-up", "Custom", s.key_sequence(Key::F2), {}, s.key_sequence(Key::Down),
+                s.key_sequence(Key::Up), 4, false))
+            r->close = one(s, s.key_sequence(Key::Escape));
+        // The help pager of the method, any key back.
+        if (Row *r = measure(s, "help pager", "[/etc/nurv/", s.key_sequence(Key::F1), {}, "n", "p", 2, false))
+            r->close = one(s, "x");
         // Basic screen: Space raises line 1 from 2 to 6 (8 with line 2).
-        measure(s, "Basic line screen", "Basic Configuration", s.key_sequence(Key::F5), {}, Key::Right, Key::Left, 4);
+        measure(s, "Basic line screen", "Basic Configuration", s.key_sequence(Key::F5), {}, s.key_sequence(Key::Right),
+            s.key_sequence(Key::Left), 4);
     }
+    if (quick)
+        return;
     {
         Options o = root("bytes-custom", kz_conf("Custom"));
         Session s(o, {VEXAINST, "-e", "-i"});
@@ -130,15 +152,22 @@ int main()
         // Custom screen: Space on line 1's cable (it also sets the speed),
         // arrows between the cable and the speed.
         measure(s, "K/Z custom line screen", "K/Z Line Configuration", s.key_sequence(Key::F5), {Key::Right},
-            Key::Right, Key::Left, 8);
+            s.key_sequence(Key::Right), s.key_sequence(Key::Left), 8);
         // Concentrator screen: Space on concentrator 1's model (1.2M allows
         // both K/HUB models), arrows between the two models of line 1.
-        measure(s, "concentrator screen", "Configuration of Line:", s.key_sequence(Key::F5), {Key::Down}, Key::Down,
-            Key::Up, 8);
+        measure(s, "concentrator screen", "Configuration of Line:", s.key_sequence(Key::F5), {Key::Down},
+            s.key_sequence(Key::Down), s.key_sequence(Key::Up), 8);
         // Options screen: Space on the altpin choice, arrows between it and
         // the device count.
-        measure(s, "options screen", "Nscreen/Altpin", s.key_sequence(Key::F5), {Key::Down, Key::Down}, Key::Up,
-            Key::Down, 8);
+        measure(s, "options screen", "Nscreen/Altpin", s.key_sequence(Key::F5), {Key::Down, Key::Down},
+            s.key_sequence(Key::Up), s.key_sequence(Key::Down), 8);
+        // Everything this session wrote, from the start to the options
+        // screen through the keys above.
+        Row whole;
+        whole.term = term;
+        whole.screen = "whole session";
+        whole.first = s.bytes().size();
+        rows.push_back(whole);
     }
     {
         Options o = root("bytes-zvm", zvm_conf());
@@ -146,26 +175,68 @@ int main()
         s.wait_text("Board Configuration", 20000);
         settle(s);
         // Module screen: Space on module 1, arrows between modules 1 and 2.
-        measure(s, "Zvm module screen", "Module Configuration", s.key_sequence(Key::F5), {}, Key::Down, Key::Up, 9);
+        measure(s, "Zvm module screen", "Module Configuration", s.key_sequence(Key::F5), {}, s.key_sequence(Key::Down),
+            s.key_sequence(Key::Up), 9);
     }
 
     {
         // pmczzinst's board form with the pczz sample: Space on the I/O
         // address, arrows between it and the memory window.
         Options o;
-        o.state_dir = fresh_state("bytes-pmczz");
+        o.term = term;
+        o.lang = "C";
+        o.state_dir = fresh_state("bytes-pmczz-" + term);
         write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
         Session s(o, {PMCZZINST, "-p", "-i"});
-        measure(s, "pmczzinst board form", "Board Configuration", "", {Key::Tab, Key::Tab, Key::Tab}, Key::Down,
-            Key::Up, 8);
+        measure(s, "pmczzinst board form", "Board Configuration", "", {Key::Tab, Key::Tab, Key::Tab},
+            s.key_sequence(Key::Down), s.key_sequence(Key::Up), 8);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!is_root()) {
+        std::fprintf(stderr, "session_bytes: runs the programs in an emulated root; run it as root\n");
+        return 1;
+    }
+    std::vector<std::string> terms;
+    for (int i = 1; i < argc; i++) {
+        if (std::string(argv[i]) == "--quick")
+            quick = true;
+        else
+            terms.push_back(argv[i]);
+    }
+    if (terms.empty())
+        terms = {"xterm", "vt100", "wy60"};
+    for (const std::string &t : terms) {
+        term = t;
+        measure_terminal();
     }
 
-    std::printf("%-24s %12s %14s %14s\n", "screen", "first paint", "Space (median)", "arrow (median)");
-    for (const Row &r : rows)
-        std::printf("%-24s %12zu %14zu %14zu\n", r.screen.c_str(), r.first, median(r.space), median(r.arrow));
+    std::printf("80x24, LANG=C; first = bytes until 400 ms of quiet; medians of the keys listed below\n\n");
+    std::printf("%-7s %-24s %8s %8s %8s %8s\n", "TERM", "screen", "first", "Space", "arrow", "close");
+    for (const Row &r : rows) {
+        std::printf("%-7s %-24s %8zu", r.term.c_str(), r.screen.c_str(), r.first);
+        if (r.space.empty())
+            std::printf(" %8s", "-");
+        else
+            std::printf(" %8zu", median(r.space));
+        if (r.arrow.empty())
+            std::printf(" %8s", "-");
+        else
+            std::printf(" %8zu", median(r.arrow));
+        if (r.close)
+            std::printf(" %8zu\n", r.close);
+        else
+            std::printf(" %8s\n", "-");
+    }
     std::printf("\nper key (bytes):\n");
     for (const Row &r : rows) {
-        std::printf("%-24s Space", r.screen.c_str());
+        if (r.space.empty() && r.arrow.empty())
+            continue;
+        std::printf("%-7s %-24s Space", r.term.c_str(), r.screen.c_str());
         for (size_t b : r.space)
             std::printf(" %zu", b);
         std::printf("; arrow");
@@ -173,5 +244,5 @@ int main()
             std::printf(" %zu", b);
         std::printf("\n");
     }
-    return rows.size() == 7 ? 0 : 1;
+    return rows.size() == (quick ? 4 : 10) * terms.size() ? 0 : 1;
 }

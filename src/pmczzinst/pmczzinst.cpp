@@ -58,9 +58,9 @@ int main(int argc, char **argv)
     open_background("Error return from newwin in Background().", program_name());
     PmFlags flags = pm_parse_flags(argc, argv);
     const PmFamily &family = pm_flags_family(flags);
+    // Background and header reach the terminal with the board form's first
+    // paint: one pass over the cells instead of two.
     DisplayHeader(pm_flags_title(flags));
-    update_panels();
-    doupdate();
 
     read_configuration(family.conf);
     if (!run_board_form(flags, family))

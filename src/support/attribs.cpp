@@ -13,6 +13,7 @@ namespace {
 ColourOptions options;
 bool options_settled = false;
 PairTable pairs;
+bool default_colours = false;
 
 const short sco_table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -114,8 +115,15 @@ bool cp437_terminal()
     return t == "ansi" || t == "AT386" || t == "wy60";
 }
 
+bool use_terminal_default_colours()
+{
+    default_colours = has_colors() && use_default_colors() == OK;
+    return default_colours;
+}
+
 void reset_colour_state()
 {
+    default_colours = false;
     options_settled = false;
     options = ColourOptions{};
     pairs.clear();
@@ -147,9 +155,25 @@ attr_t color_attr(attr_t base, short fg, short bg)
         fprintf(stderr, "Couldn't allocate color pair\n");
         return base;  // no pair left: the attribute alone
     }
+    // Black is the screen's own background: given as the terminal's
+    // default, a reset needs no background sent. White text stays white, so
+    // that curses writes a window's blanks instead of leaving the line-drawing
+    // set on around a cursor move (which it turns off and on again).
     if (added)
-        init_pair(static_cast<short>(idx + 1), fg, bg);
+        init_pair(static_cast<short>(idx + 1), fg, default_colours && bg == COLOR_BLACK ? -1 : bg);
     return base | COLOR_PAIR(idx + 1);
+}
+
+attr_t highlight_attr(short fg, short bg)
+{
+    attr_t a = color_attr(A_STANDOUT | A_REVERSE, fg, bg);
+    // Where the terminal swaps the two colours itself, the same look as a
+    // pair of its own costs a few bytes to turn on and off instead of a
+    // full attribute reset each way. Monochrome and rev_colors terminals
+    // keep reverse video.
+    if (options.bw || options.rev_colors || !has_colors())
+        return a;
+    return color_attr(A_NORMAL, bg, fg);
 }
 
 namespace {

@@ -35,6 +35,12 @@ private:
 };
 
 attr_t color_attr(attr_t base, short fg, short bg);
+// The look of color_attr(A_STANDOUT | A_REVERSE, fg, bg), as a colour pair
+// where the terminal has colours.
+attr_t highlight_attr(short fg, short bg);
+// After start_color: from now on black backgrounds (and white text on them)
+// are the terminal's default colours. False when the terminal cannot.
+bool use_terminal_default_colours();
 void draw_frame(WINDOW *w);
 void fill_window(WINDOW *w, chtype ch);
 void clear_interior(WINDOW *w);

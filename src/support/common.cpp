@@ -52,7 +52,7 @@ int read_menu_key(WINDOW *w) { return translate_menu_key(read_key(w)); }
 void field_enter_hook(FORM *f)
 {
     FIELD *cur = current_field(f);
-    attr_t a = color_attr(A_STANDOUT | A_REVERSE, COLOR_CYAN, COLOR_BLACK);
+    attr_t a = highlight_attr(COLOR_CYAN, COLOR_BLACK);
     set_field_fore(cur, a);
     set_field_back(cur, a);
 }

@@ -1,6 +1,8 @@
 // Terminal modes, signals and the one exit path.
 #include "support/terminal.h"
 
+#include "support/attribs.h"
+
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -144,6 +146,7 @@ void screen_init()
     if (!getenv("ESCDELAY"))
         set_escdelay(100);
     start_color();
+    use_terminal_default_colours();
     status_row = (LINES >= 24) ? LINES - 1 : 24;
 }
 

@@ -52,6 +52,8 @@ void FirstMsg()
     first_win = newwin(5, static_cast<int>(sizeof checking - 1) + 2, 9, 21);
     if (!first_win || !(first_panel = new_panel(first_win)))
         fatal_exit("Error return from newwin in FirstMsg", program_name());
+    // Nothing is typed here: the cursor need not be carried to the window.
+    leaveok(first_win, TRUE);
     draw_frame(first_win);
     attr_t a = color_attr(A_BOLD, COLOR_WHITE, COLOR_RED);
     if (run.removal_words) {
@@ -118,8 +120,12 @@ int main(int argc, char **argv)
     FirstMsg();
     Background();
     DispalyHeader();
-    update_panels();
-    doupdate();
+    // The board screen brings background and header to the terminal with
+    // its own first paint: one pass over the cells instead of two.
+    if (!run.cfg_vexa) {
+        update_panels();
+        doupdate();
+    }
 
     if (run.cfg_vexa)
         read_family_file(run.config_path.c_str());

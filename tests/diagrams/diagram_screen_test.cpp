@@ -127,7 +127,7 @@ TEST_P(Diagram, ShownForThePageAndGoneAfterAKey)
         EXPECT_EQ(levers(s, r, col, strlen(c.pattern)), c.pattern) << window;
         Cell lever = s.cell(c.pattern[0] == '1' ? r : r + 1, col);
         EXPECT_EQ(lever.fg, 7);
-        EXPECT_EQ(lever.bg, 0);
+        EXPECT_EQ(lever.shown_bg(), 0);
     }
     // Board, label, value and prompt colours.
     Cell board_cell = s.cell(c.top + 1, c.left + 1),

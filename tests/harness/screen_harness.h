@@ -98,6 +98,9 @@ struct Cell {
     bool reverse = false;
     int fg = kDefaultColor;  // palette index (0..7 are the curses colours)
     int bg = kDefaultColor;
+    // The background as seen: the emulated terminal's own is black, which
+    // programs may send as the default instead of naming it.
+    int shown_bg() const { return bg == kDefaultColor ? 0 : bg; }
 };
 
 class Session {
@@ -219,7 +222,7 @@ std::vector<std::string> changes(const std::string &state);
 int run_in_root(const std::string &state, const std::vector<std::string> &argv, std::string *out = nullptr);
 
 // The character major the root's mdevice gives DRIVER ("" when none).
-std::string mdevice_major(const std::string& state, const char* driver);
+std::string mdevice_major(const std::string &state, const char *driver);
 
 // Directory of the harness's own terminfo entries (AT386).
 std::string terminfo_dir();

@@ -206,7 +206,7 @@ TEST(Frames, XtermGetsLineDrawingAndCp437TypesGetDoubleLines)
         EXPECT_EQ(s.cell(5, 11).text, c.hline) << c.term;
         EXPECT_EQ(s.cell(6, 10).text, c.vline) << c.term;
         EXPECT_EQ(s.cell(5, 11).fg, c.fg) << c.term;  // cyan on black
-        EXPECT_EQ(s.cell(5, 11).bg, 0) << c.term;
+        EXPECT_EQ(s.cell(5, 11).shown_bg(), 0) << c.term;
         s.type("x");
         ASSERT_TRUE(s.wait_exit());
     }

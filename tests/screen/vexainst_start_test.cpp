@@ -56,12 +56,13 @@ TEST_F(VexainstStart, StartupWindowBackgroundAndHeader)
         EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
         const std::string &b = s.bytes();
 
-        // The start-up window is painted first, then covered by the background.
+        // The start-up window is painted first, then covered by the
+        // background, whose paint starts at the top left corner.
         size_t wait = b.find(" Please wait ");
         ASSERT_NE(wait, std::string::npos);
-        size_t cleared = b.find("\033[2J", wait);
-        ASSERT_NE(cleared, std::string::npos);
-        Replay first(b.substr(0, cleared));
+        size_t covered = b.find("\033[H", wait);
+        ASSERT_NE(covered, std::string::npos);
+        Replay first(b.substr(0, covered));
         if (!quiet) {
             EXPECT_EQ(first.text(10, 22, 37), " System checking and initializing... ");
             ReplayCell c = first.cell(10, 23);

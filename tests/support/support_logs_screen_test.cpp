@@ -92,7 +92,7 @@ TEST_F(LogScreens, ReviewListsTheLogAndMoves)
     s->type("j");
     s->wait_quiet();
     EXPECT_EQ(s->cell(7, 2).bg, 4);
-    EXPECT_EQ(s->cell(6, 2).bg, 0);
+    EXPECT_EQ(s->cell(6, 2).shown_bg(), 0);
     s->key(Key::Down, 3);  // two more lines, then a bell on the last
     s->wait_quiet();
     EXPECT_EQ(s->bell_count(), 2);

@@ -11,6 +11,9 @@ void open_background(const char *fatal_msg, const char *fatal_who)
     background_window = newwin(LINES, COLS, 0, 0);
     if (!background_window || !(background_panel = new_panel(background_window)))
         fatal_exit(fatal_msg, fatal_who);
+    // curses clears the whole terminal on a full-screen window's first
+    // refresh; every cell is written anyway, so that clear only costs bytes.
+    clearok(background_window, FALSE);
     fill_window(background_window, 177 | color_attr(A_ALTCHARSET, COLOR_GREEN, COLOR_WHITE));
     bottom_panel(background_panel);
 }
