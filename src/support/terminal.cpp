@@ -32,6 +32,31 @@ void restore_and_leave(int sig)
     raise(sig);
 }
 
+// Stopped from outside (the keyboard's own stop key is off): the terminal
+// is given back while stopped and the screen sent again on continuing.
+void stop_and_repaint(int sig)
+{
+    int saved = errno;
+    bool was_up = screen_active;
+    if (was_up) {
+        def_prog_mode();
+        endwin();
+    }
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);  // stops here until SIGCONT
+    signal(sig, stop_and_repaint);
+    if (was_up) {
+        reset_prog_mode();
+        clearok(curscr, TRUE);
+        wrefresh(curscr);
+    }
+    errno = saved;
+}
+
 volatile sig_atomic_t resized = 0;
 void note_resize(int) { resized = 1; }
 
@@ -110,6 +135,7 @@ void screen_init()
     screen_active = true;
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT})
         signal(sig, restore_and_leave);
+    signal(SIGTSTP, stop_and_repaint);
     if (!isatty(STDIN_FILENO)) {
         // Keys would never come: every read would fail at once.
         screen_end();

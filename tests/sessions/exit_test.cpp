@@ -170,6 +170,36 @@ TEST_F(Exits, SignalOnAScreenGivesTheTerminalBack)
     }
 }
 
+TEST_F(Exits, StopGivesTheTerminalBackAndContinuingRepaints)
+{
+    Options o = board_screen_root("exit-stop");
+    Session s(o, {VEXAINST, "-e", "-i"});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    s.wait_quiet(300, 5000);
+    const std::string before = s.text();
+    pid_t pid = program_pid(s.pid());
+    ASSERT_GT(pid, 0);
+
+    // The harness's session has no job control, so the kernel does not
+    // really stop the program: it gives the terminal back and goes on at
+    // once, as it would after SIGCONT.
+    s.mark();
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    s.wait_quiet(400, 5000);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    s.wait_quiet(400, 5000);
+    const std::string since = s.bytes_since_mark();
+    size_t left = since.find(LEAVE_ALT);
+    ASSERT_NE(left, std::string::npos) << "not given back before stopping";
+    EXPECT_NE(since.find(ENTER_ALT, left), std::string::npos) << "not taken again after";
+    EXPECT_EQ(s.text(), before);
+
+    s.key(Key::Escape);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_TRUE(terminal_given_back(s));
+}
+
 TEST_F(Exits, StandardInputNotATerminalEndsAtOnce)
 {
     Options o = board_screen_root("exit-notty");
