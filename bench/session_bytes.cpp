@@ -67,6 +67,20 @@ size_t one(Session &s, const std::string &bytes)
     return s.bytes_since_mark().size();
 }
 
+// SESSION_BYTES_DUMP=dir keeps the first paints and the last key of each
+// screen for reading.
+void dump(const std::string &name, const std::string &bytes)
+{
+    const char *dir = getenv("SESSION_BYTES_DUMP");
+    if (!dir)
+        return;
+    std::string path = std::string(dir) + "/" + term + "-" + name;
+    if (FILE *f = std::fopen(path.c_str(), "w")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
 // Opens a screen with `open` (empty: the program's start) and measures it:
 // `n` Spaces on the field the cursor is on after `to_field`, then `n` arrow
 // keys alternating between `there` and `back`.
@@ -80,14 +94,7 @@ Row *measure(Session &s, const std::string &name, const std::string &title, cons
         s.wait_text(title, 20000);
         settle(s);
         r.first = s.bytes().size();
-        // SESSION_BYTES_DUMP=dir keeps each first paint for reading.
-        if (const char *dir = getenv("SESSION_BYTES_DUMP")) {
-            std::string path = std::string(dir) + "/" + term + "-" + name + ".out";
-            if (FILE *f = std::fopen(path.c_str(), "w")) {
-                std::fwrite(s.bytes().data(), 1, s.bytes().size(), f);
-                std::fclose(f);
-            }
-        }
+        dump(name + ".out", s.bytes());
     } else {
         s.mark();
         s.send(open);
@@ -108,6 +115,7 @@ Row *measure(Session &s, const std::string &name, const std::string &title, cons
         r.space.push_back(one(s, " "));
     for (int i = 0; i < n; i++)
         r.arrow.push_back(one(s, i % 2 ? back : there));
+    dump(name + ".arrow", s.bytes_since_mark());
     rows.push_back(r);
     return &rows.back();
 }
