@@ -3,6 +3,7 @@
 // full. The terminal must come back and nothing stored may be lost.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
@@ -120,6 +121,73 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
     std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");
     EXPECT_EQ(list.find("vexaconf.bak"), std::string::npos) << list;
     EXPECT_TRUE(terminal_given_back(s));
+}
+
+// Through the Zvm dialogue to the installation; the board's I/O address is
+// changed so that the file the run saves differs from the one it read.
+// Returns when the last key has been sent.
+void zvm_dialogue_to_install(Session &s)
+{
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.key(Key::Down, 2);  // the I/O address
+    s.type(" ");
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+    ASSERT_TRUE(s.wait_text("Module Configuration", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+    ASSERT_TRUE(s.wait_text("Nscreen/Altpin", 20000)) << s.text();
+    s.wait_quiet(400, 20000);
+    s.type(" ");  // no multiplexer
+    s.wait_quiet(400, 20000);
+    s.key(Key::F5);
+}
+
+TEST_F(Exits, KilledAtAnyMomentLeavesTheOldOrTheNewConfiguration)
+{
+    const std::string rebuild = "Do you want to rebuild the kernel now (y/n)? ";
+    // One whole run gives the new file and how long the run takes from the
+    // answer (the file is saved then) to its end.
+    std::string saved;
+    std::chrono::milliseconds to_end{};
+    {
+        Options o;
+        o.state_dir = fresh_state("exit-kill-whole");
+        write_upper(o.state_dir, CONF, ZVM);
+        Session s(o, {VEXAINST, "-e", "-i"});
+        zvm_dialogue_to_install(s);
+        ASSERT_TRUE(s.wait_text(rebuild, 60000)) << s.text();
+        auto start = std::chrono::steady_clock::now();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+        to_end = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        saved = read_upper(o.state_dir, CONF).value_or("");
+        ASSERT_NE(saved, ZVM) << "the run saved nothing new";
+    }
+    bool saw_old = false, saw_new = false;
+    for (int k = 0; k <= 8; k++) {
+        auto delay = to_end * k / 8;
+        SCOPED_TRACE("killed " + std::to_string(delay.count()) + " ms after the answer");
+        Options o;
+        o.state_dir = fresh_state("exit-kill-" + std::to_string(k));
+        write_upper(o.state_dir, CONF, ZVM);
+        Session s(o, {VEXAINST, "-e", "-i"});
+        zvm_dialogue_to_install(s);
+        ASSERT_TRUE(s.wait_text(rebuild, 60000)) << s.text();
+        pid_t pid = program_pid(s.pid());
+        ASSERT_GT(pid, 0);
+        s.type("n");
+        std::this_thread::sleep_for(delay);
+        kill(pid, SIGKILL);
+        s.wait_exit(10000);
+        std::string now = read_upper(o.state_dir, CONF).value_or("<none>");
+        EXPECT_TRUE(now == ZVM || now == saved) << now;
+        (now == saved ? saw_new : saw_old) = true;
+    }
+    // The kills fell before and after the save.
+    EXPECT_TRUE(saw_old);
+    EXPECT_TRUE(saw_new);
 }
 
 // ---------------------------------------------------------- on a screen
