@@ -93,4 +93,13 @@ bool show_board_diagram(const std::string &type_text, const std::string &io_text
     return true;
 }
 
+bool show_pmczz_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text)
+{
+    const Layout *l = pmczz_layout(type_text);
+    if (!l)
+        return false;
+    show_diagram(*l, {type_text, io_text, mem_text});
+    return true;
+}
+
 }  // namespace diagrams
