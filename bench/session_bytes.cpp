@@ -1,5 +1,6 @@
 // Bytes vexainst (and pmczzinst's board form) writes to the terminal, per screen: the first paint of the
-// screen and the median for one Space and one arrow key on a field. Runs
+// screen and the median for one Space and one arrow key on a field; and what
+// opening and closing a board diagram sends. Runs
 // vexainst -e -i in the emulated root (as root); not a test, the figures are
 // printed for reading.
 #include <algorithm>
@@ -160,6 +161,54 @@ int main()
             Key::Up, 8);
     }
 
+    // A board diagram opened with F4 and closed with a key, on a colour and
+    // a monochrome terminal: vexainst's VEX/Z ISA board, pmczzinst's 8K board
+    // (the small window) and its j board (the full-width one, on page 2).
+    struct Diagram {
+        std::string name;
+        std::string term;
+        size_t open = 0, close = 0;
+    };
+    std::vector<Diagram> diagrams;
+    for (const char *term : {"xterm", "vt100"}) {
+        auto one_diagram = [&](const std::string &name, Session &s, const std::vector<Key> &to_page) {
+            s.wait_text("Board Configuration", 20000);
+            settle(s);
+            for (Key k : to_page) {
+                s.key(k);
+                settle(s);
+            }
+            Diagram d{name, term};
+            d.open = one(s, s.key_sequence(Key::F4));
+            if (!s.contains("Please press any key when ready: ")) {
+                std::fprintf(stderr, "%s on %s: no diagram\n%s\n", name.c_str(), term, s.text().c_str());
+                return;
+            }
+            d.close = one(s, " ");
+            diagrams.push_back(d);
+        };
+        {
+            Options o = root(std::string("bytes-diagram-vexa-") + term,
+                "config_begin\nboard\tNurv_VEX/Z_(ISA)\n\tio 0x208\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus "
+                "No\n" +
+                    std::string(SETTINGS));
+            o.term = term;
+            Session s(o, {VEXAINST, "-e"});
+            one_diagram("vexainst ISA VEX/Z", s, {});
+        }
+        for (bool second : {false, true}) {
+            Options o;
+            o.state_dir = fresh_state(std::string("bytes-diagram-pmczz-") + term + (second ? "-2" : ""));
+            o.term = term;
+            write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+            Session s(o, {PMCZZINST, "-p", "-i"});
+            if (second)
+                one_diagram("pmczzinst Nurv_16j", s, {Key::F3});
+            else
+                one_diagram("pmczzinst Nurv_8v(8K)", s, {});
+        }
+    }
+
     std::printf("%-24s %12s %14s %14s\n", "screen", "first paint", "Space (median)", "arrow (median)");
     for (const Row &r : rows)
         std::printf("%-24s %12zu %14zu %14zu\n", r.screen.c_str(), r.first, median(r.space), median(r.arrow));
@@ -173,5 +222,8 @@ int main()
             std::printf(" %zu", b);
         std::printf("\n");
     }
-    return rows.size() == 7 ? 0 : 1;
+    std::printf("\nboard diagram (bytes):\n%-24s %-6s %8s %8s\n", "board", "TERM", "open", "close");
+    for (const Diagram &d : diagrams)
+        std::printf("%-24s %-6s %8zu %8zu\n", d.name.c_str(), d.term.c_str(), d.open, d.close);
+    return rows.size() == 7 && diagrams.size() == 6 ? 0 : 1;
 }
