@@ -188,6 +188,8 @@ private:
     Charset charset_ = Charset::Utf8;
     Emulation emulation_ = Emulation::Ansi;
     std::string pending_;  // unfinished Wyse sequence
+    std::string vt_tail_;  // an unfinished control sequence, held for write_vt
+    void write_vt(std::string bytes);
     bool graphics_ = false;
     VTerm *vt_ = nullptr;
     VTermScreen *screen_ = nullptr;
@@ -219,7 +221,7 @@ std::vector<std::string> changes(const std::string &state);
 int run_in_root(const std::string &state, const std::vector<std::string> &argv, std::string *out = nullptr);
 
 // The character major the root's mdevice gives DRIVER ("" when none).
-std::string mdevice_major(const std::string& state, const char* driver);
+std::string mdevice_major(const std::string &state, const char *driver);
 
 // Directory of the harness's own terminfo entries (AT386).
 std::string terminfo_dir();
