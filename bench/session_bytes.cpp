@@ -2,6 +2,7 @@
 // screen and terminal type: the first paint of the screen and the median for
 // one Space and one arrow key on a field. Runs the programs in the emulated
 // root (as root); not a test, the figures are printed for reading.
+// Also what opening and closing a board diagram sends.
 // Arguments: the TERM values to measure (default xterm vt100 wy60).
 #include <algorithm>
 #include <cstdio>
@@ -201,6 +202,54 @@ void measure_terminal()
     }
 }
 
+// A board diagram opened with F4 and closed with a key: vexainst's VEX/Z
+// ISA board, pmczzinst's 8K board (the small window) and its j board (the
+// full-width one, on page 2).
+struct Diagram {
+    std::string name, term;
+    size_t open = 0, close = 0;
+};
+std::vector<Diagram> diagrams;
+
+void measure_diagrams()
+{
+    auto one_diagram = [&](const std::string &name, Session &s, const std::vector<Key> &to_page) {
+        s.wait_text("Board Configuration", 20000);
+        settle(s);
+        for (Key k : to_page) {
+            s.key(k);
+            settle(s);
+        }
+        Diagram d{name, term};
+        d.open = one(s, s.key_sequence(Key::F4));
+        if (!s.contains("Please press any key when ready: ")) {
+            std::fprintf(stderr, "%s on %s: no diagram\n%s\n", name.c_str(), term.c_str(), s.text().c_str());
+            return;
+        }
+        d.close = one(s, " ");
+        diagrams.push_back(d);
+    };
+    {
+        Options o = root("bytes-diagram-vexa",
+            "config_begin\nboard\tNurv_VEX/Z_(ISA)\n\tio 0x208\n\tmem 0x000D0000\n\tmethod Basic\n\tstatus No\n" +
+                std::string(SETTINGS));
+        Session s(o, {VEXAINST, "-e"});
+        one_diagram("vexainst ISA VEX/Z", s, {});
+    }
+    for (bool second : {false, true}) {
+        Options o;
+        o.term = term;
+        o.lang = "C";
+        o.state_dir = fresh_state(std::string("bytes-diagram-pmczz-") + term + (second ? "-2" : ""));
+        write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+        Session s(o, {PMCZZINST, "-p", "-i"});
+        if (second)
+            one_diagram("pmczzinst Nurv_16j", s, {Key::F3});
+        else
+            one_diagram("pmczzinst Nurv_8v(8K)", s, {});
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -221,6 +270,8 @@ int main(int argc, char **argv)
     for (const std::string &t : terms) {
         term = t;
         measure_terminal();
+        if (!quick)
+            measure_diagrams();
     }
 
     std::printf("80x24, LANG=C; first = bytes until 400 ms of quiet; medians of the keys listed below\n\n");
@@ -252,5 +303,11 @@ int main(int argc, char **argv)
             std::printf(" %zu", b);
         std::printf("\n");
     }
-    return rows.size() == (quick ? 4 : 10) * terms.size() ? 0 : 1;
+    if (!diagrams.empty()) {
+        std::printf("\nboard diagram (bytes):\n%-7s %-24s %8s %8s\n", "TERM", "board", "open", "close");
+        for (const Diagram &d : diagrams)
+            std::printf("%-7s %-24s %8zu %8zu\n", d.term.c_str(), d.name.c_str(), d.open, d.close);
+    }
+    bool all = rows.size() == (quick ? 4 : 10) * terms.size() && diagrams.size() == (quick ? 0 : 3) * terms.size();
+    return all ? 0 : 1;
 }

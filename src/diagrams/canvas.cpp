@@ -52,11 +52,13 @@ bool in_block(const Layout &l, int r, int c)
     return false;
 }
 
-// A label on the board, or inside a chip in the chip's colours.
+// A label on the board, or inside a chip in the chip's colours. An edge
+// running into the label stops a blank short of it; an edge running past it
+// (the board's side next to a jumper's name) stays whole.
 void label(Canvas &cv, const Layout &l, int r, int c, const std::string &t)
 {
     for (int side : {c - 1, c + static_cast<int>(t.size())})
-        if (cv.inside(r, side) && cv.at(r, side).lines)
+        if (cv.inside(r, side) && cv.at(r, side).lines && !(cv.at(r, side).lines & (UP | DOWN)))
             cv.put(r, side, ' ', Style::Board);
     cv.text(r, c, t, in_block(l, r, c) ? Style::Chip : Style::Label);
 }

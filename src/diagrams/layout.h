@@ -91,5 +91,12 @@ struct Layout {
 
 // The layout of a vexa-family board type; nullptr for a type without one.
 const Layout *vexa_layout(const std::string &type_text);
+// The same for pmczzinst's board types.
+const Layout *pmczz_layout(const std::string &type_text);
+
+// Shared by both families: the MicroChannel board's outline, and the PCI
+// picture (with_chips: the two chip blocks, and the text beside them).
+const std::vector<Point> &mc_outline();
+const Layout &pci_layout(bool with_chips);
 
 }  // namespace diagrams

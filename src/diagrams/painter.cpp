@@ -84,13 +84,24 @@ void show_diagram(const Layout &l, const Values &v)
     next_key(w);
 }
 
-bool show_board_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text)
+namespace {
+bool show_if(const Layout *l, const Values &v)
 {
-    const Layout *l = vexa_layout(type_text);
     if (!l)
         return false;
-    show_diagram(*l, {type_text, io_text, mem_text});
+    show_diagram(*l, v);
     return true;
+}
+}  // namespace
+
+bool show_board_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text)
+{
+    return show_if(vexa_layout(type_text), {type_text, io_text, mem_text});
+}
+
+bool show_pmczz_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text)
+{
+    return show_if(pmczz_layout(type_text), {type_text, io_text, mem_text});
 }
 
 }  // namespace diagrams

@@ -15,5 +15,7 @@ void show_diagram(const Layout &l, const Values &v);
 // The diagram of a vexa-family board from the values on its page; false
 // (and nothing shown) for a type that has none.
 bool show_board_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text);
+// The same for a pmczzinst board.
+bool show_pmczz_diagram(const std::string &type_text, const std::string &io_text, const std::string &mem_text);
 
 }  // namespace diagrams

@@ -5,12 +5,19 @@
 #include "diagrams/settings.h"
 
 namespace diagrams {
+
+// pmczzinst's layouts take it while they are made, so it is made on first use.
+const std::vector<Point> &mc_outline()
+{
+    static const std::vector<Point> board = {{0, 0}, {0, 70}, {12, 70}, {12, 60}, {13, 60}, {13, 36}, {12, 36},
+        {12, 33}, {13, 33}, {13, 8}, {12, 8}, {12, 0}};
+    return board;
+}
+
 namespace {
 // Outlines: the ISA and EISA boards with one bus tab, the MicroChannel board
 // with its keyed two-part edge, the Zvm board wider and without connectors.
 const std::vector<Point> isa_board = {{0, 0}, {0, 70}, {12, 70}, {12, 52}, {13, 52}, {13, 10}, {12, 10}, {12, 0}};
-const std::vector<Point> mc_board = {
-    {0, 0}, {0, 70}, {12, 70}, {12, 60}, {13, 60}, {13, 36}, {12, 36}, {12, 33}, {13, 33}, {13, 8}, {12, 8}, {12, 0}};
 const std::vector<Point> zvm_board = {{0, 0}, {0, 72}, {12, 72}, {12, 56}, {13, 56}, {13, 14}, {12, 14}, {12, 0}};
 const std::vector<Point> pci_board = {{0, 0}, {0, 58}, {12, 58}, {12, 0}};
 
@@ -45,8 +52,8 @@ const Layout eisa_vexz = {"EISA VEX/Z", EISA_VEX, 17, 78, 5, 1, {isa_board}, lin
     {{9, 7, 12, LOWER}, {9, 20, 12, LOWER}, {11, 7, 12, LOWER}, {11, 20, 12, LOWER}}, {}, {{2, 17, "J3"}},
     {42, 58, 8, eisa_text}, 16};
 
-const Layout mc_vexz = {"MC VEX/Z", "Error return from newwin in showmvex.", 17, 78, 5, 1, {mc_board}, lines, mc_chips,
-    {{10, 22, 13, LOWER}}, {}, {{4, 16, "J1"}, {2, 52, "J2"}, {9, 26, "U28"}}, {38, 54, 8, mc_text}, 16};
+const Layout mc_vexz = {"MC VEX/Z", "Error return from newwin in showmvex.", 17, 78, 5, 1, {mc_outline()}, lines,
+    mc_chips, {{10, 22, 13, LOWER}}, {}, {{4, 16, "J1"}, {2, 52, "J2"}, {9, 26, "U28"}}, {38, 54, 8, mc_text}, 16};
 
 const Layout isa_kz = {"ISA K/Z", "Error return from newwin in showikz().", 17, 78, 5, 1, {isa_board}, lines,
     {{2, 4, 4, 10, "80186", 3, 5}}, {{1, 36, 4, FULL}, {8, 32, 1, FULL}, {10, 12, 13, LOWER}},
@@ -58,7 +65,7 @@ const Layout eisa_kz = {"EISA K/Z", "Error return from newwin in showekz().", 17
     {{3, 4, 5, 10, "80186", 4, 5}, {3, 16, 5, 22, "MACH", 4, 17}}, {{1, 20, 1, FULL}, {10, 12, 13, LOWER}}, {},
     {{1, 22, "J1"}, {9, 18, "U12"}}, {38, 54, 8, eisa_text}, 16};
 
-const Layout mc_kz = {"MC K/Z", MC_CZ, 17, 78, 5, 1, {mc_board}, lines, mc_chips,
+const Layout mc_kz = {"MC K/Z", MC_CZ, 17, 78, 5, 1, {mc_outline()}, lines, mc_chips,
     {{4, 14, 1, FULL}, {2, 50, 1, FULL}, {10, 22, 13, LOWER}}, {}, {{4, 16, "J1"}, {2, 52, "J2"}, {9, 26, "U28"}},
     {38, 54, 8, mc_text}, 16};
 
@@ -85,7 +92,7 @@ const Layout eisa_gridlet = {"EISA Gridlet", EISA_VEX, 17, 78, 5, 1, {isa_board}
     {{2, 4, 5, 12, "CPU", 3, 7}, {2, 20, 4, 25}, {2, 50, 4, 55}}, {{2, 27, 1, FULL}, {9, 33, 1, FULL}}, {},
     {{1, 27, "J1"}, {9, 30, "J2"}}, {37, 53, 8, eisa_text}, 16};
 
-const Layout mc_gridlet = {"MC Gridlet", MC_CZ, 17, 78, 5, 1, {mc_board}, lines,
+const Layout mc_gridlet = {"MC Gridlet", MC_CZ, 17, 78, 5, 1, {mc_outline()}, lines,
     {{2, 10, 5, 18}, {2, 22, 4, 28}, {2, 52, 4, 58}}, {{3, 6, 1, FULL}, {2, 7, 1, FULL}}, {}, {},
     {38, 50, 8, {{"Board Type:", Shown::Caption}}}, 16};
 
@@ -125,6 +132,8 @@ const Named vexa_boards[] = {
     {"Nurv_Gridlet_(MC)", &mc_gridlet},
 };
 }  // namespace
+
+const Layout &pci_layout(bool with_chips) { return with_chips ? pci_zvm : pci_vex; }
 
 const Layout *vexa_layout(const std::string &type_text)
 {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diagrams/painter.h"
 #include "pmczzinst/addrcheck.h"
 #include "pmczzinst/pmczz.h"
 #include "pmczzinst/pmczzparse.h"
@@ -579,9 +580,9 @@ Outcome BoardForm::next_board(int)
 
 Outcome BoardForm::show_board(int)
 {
+    // What the page shows now, typed or chosen, not yet saved.
     int p = page();
-    show_board_diagram(
-        s_.trimmed(pages_[p].type).c_str(), s_.trimmed(pages_[p].io).c_str(), s_.trimmed(pages_[p].mem).c_str());
+    diagrams::show_pmczz_diagram(s_.trimmed(pages_[p].type), s_.trimmed(pages_[p].io), s_.trimmed(pages_[p].mem));
     return Outcome::Stay;
 }
 
@@ -664,5 +665,3 @@ void hide_board_form() { form.hide(); }
 void save_board_form() { form.save(); }
 
 int board_form_boards() { return form.boards(); }
-
-void show_board_diagram(const char *, const char *, const char *) { }

@@ -23,6 +23,3 @@ void hide_board_form();
 void save_board_form();
 // The number of boards the form holds.
 int board_form_boards();
-
-// F4: the board diagram of a type and its addresses. Nothing is shown yet.
-void show_board_diagram(const char *type, const char *io, const char *mem);

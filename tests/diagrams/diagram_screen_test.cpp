@@ -194,6 +194,13 @@ TEST_F(Diagram, TerminalGraphicsOutsideUtf8)
         write_upper(o.state_dir, "/etc/nurv/vexa/vexaconf", conf_of(board("Nurv_K/Z_(ISA)", "0x108", "0x000D0000")));
         Session s(o, {VEXAINST, "-e"});
         start(s);
+        // The start-up window's frame is gone from beside the address
+        // fields, and the board window's right side stands in line.
+        for (int r : {10, 11, 12}) {
+            EXPECT_EQ(s.cell(r, 22).text, " ") << s.text();
+            EXPECT_EQ(s.cell(r, 72).text, "\u2502") << s.text();
+            EXPECT_EQ(s.cell(r, 79).text, "\u2592") << s.text();
+        }
         std::string before = s.text();
         s.ctrl_f('4');  // the console has no F4 in its description
         ASSERT_TRUE(s.wait_text(PROMPT, 10000)) << s.text();
@@ -213,12 +220,7 @@ TEST_F(Diagram, TerminalGraphicsOutsideUtf8)
         EXPECT_EQ(s.cell(15, 13).text, t.bar);
         s.type(" ");
         s.wait_quiet(300, 5000);
-        // The console's first board screen already differs from its repaint
-        // (a stray frame character beside the address fields), so only the
-        // vt100 screen is compared whole.
-        if (std::string(t.term) == "vt100") {
-            EXPECT_EQ(s.text(), before);
-        }
+        EXPECT_EQ(s.text(), before);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -624,6 +625,45 @@ bool Session::pump(int wait_ms)
     return got;
 }
 
+// libvterm 0.1 leaves a repeat (REP, CSI n b) that stops one cell short of
+// the right margin waiting to wrap, so the next character lands at the start
+// of the next row where a terminal writes it in the last column; a program
+// that lets the terminal wrap (ansi has am and no xenl) then shows its rows
+// shifted. After such a repeat the cursor is set again where it stands,
+// which ends the wait.
+void Session::write_vt(std::string bytes)
+{
+    std::string s = vt_tail_ + bytes;
+    vt_tail_.clear();
+    size_t from = 0;
+    for (size_t i = 0; i < s.size(); i++) {
+        if (s[i] != '\x1b')
+            continue;
+        size_t j = i + 1;
+        if (j < s.size() && s[j] == '[')
+            for (j++; j < s.size() && isdigit(static_cast<unsigned char>(s[j]));)
+                j++;
+        if (j >= s.size()) {  // finished by the next read
+            vt_tail_ = s.substr(i);
+            s.resize(i);
+            break;
+        }
+        if (s[i + 1] != '[' || s[j] != 'b')
+            continue;
+        vterm_input_write(vt_, s.data() + from, j + 1 - from);
+        from = j + 1;
+        VTermPos pos;
+        vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+        if (pos.col == cols_ - 1) {
+            std::string cup = "\x1b[" + std::to_string(pos.row + 1) + ";" + std::to_string(pos.col + 1) + "H";
+            vterm_input_write(vt_, cup.data(), cup.size());
+        }
+        i = j;
+    }
+    if (from < s.size())
+        vterm_input_write(vt_, s.data() + from, s.size() - from);
+}
+
 void Session::feed(const char *p, size_t n)
 {
     std::string out;
@@ -642,12 +682,12 @@ void Session::feed(const char *p, size_t n)
 
     if (emulation_ == Emulation::Ansi) {
         if (charset_ == Charset::Utf8) {
-            vterm_input_write(vt_, p, n);
+            write_vt(std::string(p, n));
             return;
         }
         for (size_t i = 0; i < n; i++)
             glyph(static_cast<unsigned char>(p[i]));
-        vterm_input_write(vt_, out.data(), out.size());
+        write_vt(out);
         return;
     }
 
@@ -807,7 +847,7 @@ void Session::feed(const char *p, size_t n)
         break;
     }
     pending_ = in.substr(i);
-    vterm_input_write(vt_, out.data(), out.size());
+    write_vt(out);
 }
 
 void Session::send(std::string_view bytes)

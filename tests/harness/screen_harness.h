@@ -191,6 +191,8 @@ private:
     Charset charset_ = Charset::Utf8;
     Emulation emulation_ = Emulation::Ansi;
     std::string pending_;  // unfinished Wyse sequence
+    std::string vt_tail_;  // an unfinished control sequence, held for write_vt
+    void write_vt(std::string bytes);
     bool graphics_ = false;
     VTerm *vt_ = nullptr;
     VTermScreen *screen_ = nullptr;
