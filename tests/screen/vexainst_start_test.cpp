@@ -163,7 +163,7 @@ TEST_F(VexainstStart, UnusableTerminalsAreRefusedCleanly)
     o.rows = 20;
     o.cols = 70;
     Session s(o, {VEXAINST});
-    ASSERT_TRUE(s.wait_exit());
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
     EXPECT_EQ(s.exit_status(), 1);
     EXPECT_TRUE(s.contains("Terminal too small (20x70): 24 lines and 80 columns needed."))
         << s.text() << s.stderr_text();
