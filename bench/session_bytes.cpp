@@ -75,7 +75,11 @@ void dump(const std::string &name, const std::string &bytes)
     const char *dir = getenv("SESSION_BYTES_DUMP");
     if (!dir)
         return;
-    std::string path = std::string(dir) + "/" + term + "-" + name;
+    std::string file = term + "-" + name;
+    for (char &c : file)
+        if (c == '/')
+            c = '_';
+    std::string path = std::string(dir) + "/" + file;
     if (FILE *f = std::fopen(path.c_str(), "w")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
