@@ -125,6 +125,7 @@ void vexainst_and_vexarmv(Page &page)
 
         press(s, Key::Down, 2);  // current board, adapter type
         press(s, Key::F2);
+        expect(s, "Nurv_K/Z_(EISA)");  // only in the pop-up
         page.shot(
             s, "Choices pop-up", "F2 on the adapter type; Enter takes the choice, ESC leaves the field as it was.");
         press(s, Key::Escape);
@@ -147,8 +148,7 @@ void vexainst_and_vexarmv(Page &page)
         press(s, Key::F5);
         expect(s, "Nscreen/Altpin");
         type(s, " ");
-        if (!s.contains("Do you wish to install NurvScreen?  No"))
-            throw Failure("the multiplexer is still chosen:\n" + s.text());
+        expect(s, "Do you wish to install NurvScreen?  No");
         page.shot(s, "Options screen", "F5 on the last configuration screen; Space has set NurvScreen to No.");
 
         press(s, Key::F5);
@@ -178,8 +178,7 @@ void choose_gridlet(Session &s)
     press(s, Key::F2);
     press(s, Key::Down, 7);
     press(s, Key::Enter);
-    if (!s.contains("Adapter Type:  Nurv_Gridlet_(ISA)"))
-        throw Failure("no Gridlet board chosen:\n" + s.text());
+    expect(s, "Adapter Type:  Nurv_Gridlet_(ISA)");
 }
 
 // The other line screens, the module screen and the ID selection, each from
@@ -210,8 +209,7 @@ void other_vexainst_screens(Page &page)
         if (custom) {
             press(s, Key::Down, 4);  // I/O, memory, TTY ID, method
             type(s, " ");
-            if (!s.contains("Installation Method:  Custom"))
-                throw Failure("the method is not Custom:\n" + s.text());
+            expect(s, "Installation Method:  Custom");
         }
         press(s, Key::F5);
         if (custom) {
