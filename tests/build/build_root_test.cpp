@@ -108,9 +108,10 @@ TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
         "vexa\tY\t44\t0\t0\t0\t0\t0\t00000\t00000\n"
         "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000\n"
         "vexa\tY\t4\t0\t0\t0\t0\t0\t00000\t00000\n");
-    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or(""),
+    // The package is put together in the run's private directory.
+    EXPECT_EQ(mask_build_dir(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or("")),
         "BEGIN:\tvexa installation.\n\n"
-        "\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n"
+        "\tcp /etc/nurv/vexa/Driver.o <build>/Driver.o\n"
         "\tCreating Space.c file...\n"
         "\tCreating Rc file...\n\n"
         "\tFinished Rc file...\n\n"

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -1049,6 +1050,24 @@ std::pair<int, int> Session::cursor() const
 
 std::string svr4root_path() { return HARNESS_SVR4ROOT; }
 std::string image_dir() { return HARNESS_SVR4_IMAGE; }
+std::string mask_build_dir(const std::string &text)
+{
+    static const std::regex dir("/tmp/nurv[A-Za-z0-9]{6}");
+    return std::regex_replace(text, dir, "<build>");
+}
+
+std::vector<std::string> build_dirs_left(const std::string &state)
+{
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(state + "/tmp", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("nurv", 0) == 0 && name.size() == 10)
+            left.push_back(name);
+    }
+    return left;
+}
+
 bool has_line(const std::string &text, const std::string &line)
 {
     std::istringstream in(text);
