@@ -38,7 +38,9 @@ const std::string &build_dir()
 
 std::string build_path(const char *name) { return build_dir() + "/" + name; }
 
-std::string in_build_dir(const std::string &cmd)
+std::string in_build_dir(const std::string &cmd) { return with_tmp_as(cmd, build_dir()); }
+
+std::string with_tmp_as(const std::string &cmd, const std::string &dir)
 {
     std::string out;
     size_t i = 0;
@@ -53,7 +55,7 @@ std::string in_build_dir(const std::string &cmd)
         const char after = at + 4 < cmd.size() ? cmd[at + 4] : ' ';
         const bool word_start = before == ' ' || before == '>' || before == ';' || before == '<';
         const bool word_end = after == '/' || after == ';' || after == ' ';
-        out += word_start && word_end ? build_dir() : "/tmp";
+        out += word_start && word_end ? dir : "/tmp";
         i = at + 4;
     }
     return out;

@@ -15,6 +15,8 @@ std::string build_path(const char *name);
 // build_dir(): "cd /tmp;" becomes "cd DIR;", "/tmp/NAME" becomes "DIR/NAME".
 // Everything else of the command stays as it is.
 std::string in_build_dir(const std::string &cmd);
+// The same with DIR in place of the build directory.
+std::string with_tmp_as(const std::string &cmd, const std::string &dir);
 // Removes the directory and what is in it; nothing when there is none or it
 // belongs to the process that started us.
 void remove_build_dir();

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "screen_harness.h"
 
 using namespace screentest;
@@ -281,6 +284,82 @@ TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
     EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
+}
+
+// What another user can leave at a name in the root's /tmp.
+enum class Plant { File, Link, Directory, Fifo };
+
+// Puts KIND at STATE's /tmp/NAME, owned by uid 1000 as another user's would
+// be; a file holds an entry of that user's own, with "planted" in it.
+void plant(const std::string &state, const std::string &name, Plant kind)
+{
+    fs::path tmp = fs::path(state) / "tmp";
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    fs::path p = tmp / name;
+    switch (kind) {
+    case Plant::File:
+        std::ofstream(p) << (name == "Node" ? "vexa planted c 0\n" : "int planted;\n");
+        chmod(p.c_str(), 0666);
+        break;
+    case Plant::Link:
+        fs::create_symlink("/etc/nurv/vexa/victim", p);
+        break;
+    case Plant::Directory:
+        fs::create_directory(p);
+        chmod(p.c_str(), 0777);
+        break;
+    case Plant::Fifo:
+        ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+        break;
+    }
+    ASSERT_EQ(lchown(p.c_str(), 1000, 1000), 0);
+}
+
+// Every name in /tmp the package build, the log review and the tunables
+// would use.
+const char *const TMP_NAMES[] = {"Space.c", "Node", "Rc", "Master", "System", "Driver.o", "vexa.nodes", "vexa.rc",
+    "instlog", "nurvlog", "tmpfile.svi", "tmpfile.nscr"};
+
+// Nothing in the kernel configuration, the boot scripts or the node list
+// came from another user, and the boot script is root's own file.
+void expect_nothing_planted_installed(const std::string &state)
+{
+    std::string out;
+    run_in_root(state,
+        {"/bin/sh", "-c", "grep -rl planted /etc/conf /etc/rc2.d /etc/.vexa.nodes; stat -c '%F %u' /etc/rc2.d/S22vexa"},
+        &out);
+    EXPECT_EQ(out, "regular file 0\n");
+    EXPECT_FALSE(upper_exists(state, "/etc/nurv/vexa/victim"));
+}
+
+TEST_F(BuildRun, FilesOtherUsersPlantInTmpNeverReachThePackage)
+{
+    for (Plant kind : {Plant::File, Plant::Link, Plant::Directory, Plant::Fifo}) {
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)));
+        Options o;
+        o.state_dir = fresh_state("build-planted-" + std::to_string(static_cast<int>(kind)));
+        seed(o.state_dir, {"vexa"});
+        for (const char *name : TMP_NAMES)
+            plant(o.state_dir, name, kind);
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+        // The run installed all the same, from its own files.
+        EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+        EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
+        EXPECT_NE(read_upper(o.state_dir, "/etc/rc2.d/S22vexa").value_or("").find("devmajor=$6"), std::string::npos);
+        expect_nothing_planted_installed(o.state_dir);
+        // What was planted is as it was, and the run's own directory went.
+        for (const char *name : TMP_NAMES) {
+            struct stat st;
+            ASSERT_EQ(lstat((o.state_dir + "/tmp/" + name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_uid, 1000u) << name;
+        }
+        EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
+    }
 }
 
 TEST_F(BuildRun, PortFormValidationOffAndTheSystemFormKept)
