@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "screen_harness.h"
 
@@ -240,6 +242,52 @@ TEST_F(PmczzInstallRun, MissingSizeFileEndsTheRunBeforeAnyPackage)
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz"));
     EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/pczz/pczzconf").value_or(""), old);
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+}
+
+TEST_F(PmczzInstallRun, FilesOtherUsersPlantInTmpNeverReachThePackages)
+{
+    Options o;
+    o.state_dir = fresh_state("pmczz-planted");
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+    fs::path tmp = fs::path(o.state_dir) / "tmp";
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    // Every name the multiplexer, the stub and the driver would use, each
+    // kind of file another user can leave there in turn.
+    const char *const names[] = {"Space.c", "Node", "Rc", "Master", "System", "Driver.o", "pczz.rc", "instlog",
+        "nurvlog", "tmpfile.svi", "tmpfile.nscr"};
+    int i = 0;
+    for (const char *name : names) {
+        fs::path p = tmp / name;
+        switch (i++ % 4) {
+        case 0:
+            std::ofstream(p) << (std::string(name) == "Node" ? "pcz1 planted c 0\n" : "int planted;\n");
+            break;
+        case 1:
+            fs::create_symlink("/etc/nurv/pczz/victim", p);
+            break;
+        case 2:
+            fs::create_directory(p);
+            break;
+        default:
+            ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+        }
+        ASSERT_EQ(lchown(p.c_str(), 1000, 1000), 0);
+    }
+    Session s(o, {PMCZZ_PROBE, "p", "8"});
+    ASSERT_TRUE(s.wait_text("Nscr driver configuration completed.", 60000)) << s.text();
+    s.type(" ");
+    finish_with_rebuild(s, false);
+
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/nscr/space.c"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1/Driver.o"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz/space.c"));
+    std::string out;
+    run_in_root(o.state_dir,
+        {"/bin/sh", "-c", "grep -rl planted /etc/conf /etc/rc2.d; stat -c '%F %u' /etc/rc2.d/S22pczz"}, &out);
+    EXPECT_EQ(out, "regular file 0\n");
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/victim"));
+    EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
 }
 
 TEST_F(PmczzInstallRun, SiblingFamiliesOnlyRewriteTheirFile)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "screen_harness.h"
 
@@ -125,8 +126,10 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
 
 // Through the Zvm dialogue to the installation; the board's I/O address is
 // changed so that the file the run saves differs from the one it read.
-// Returns when the last key has been sent.
-void zvm_dialogue_to_install(Session &s)
+// Returns when the last key has been sent. NSCR_KEY: a Space on the options
+// screen (no multiplexer on a first run; a later run starts from the last
+// choice).
+void zvm_dialogue_to_install(Session &s, bool nscr_key = true)
 {
     ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
     s.wait_quiet(400, 20000);
@@ -139,8 +142,10 @@ void zvm_dialogue_to_install(Session &s)
     s.key(Key::F5);
     ASSERT_TRUE(s.wait_text("Nscreen/Altpin", 20000)) << s.text();
     s.wait_quiet(400, 20000);
-    s.type(" ");  // no multiplexer
-    s.wait_quiet(400, 20000);
+    if (nscr_key) {
+        s.type(" ");  // no multiplexer
+        s.wait_quiet(400, 20000);
+    }
     s.key(Key::F5);
 }
 
@@ -188,6 +193,45 @@ TEST_F(Exits, KilledAtAnyMomentLeavesTheOldOrTheNewConfiguration)
     // The kills fell before and after the save.
     EXPECT_TRUE(saw_old);
     EXPECT_TRUE(saw_new);
+}
+
+TEST_F(Exits, FailedDriverInstallationKeepsTheOldDriverAndTheConfiguration)
+{
+    Options o;
+    o.state_dir = fresh_state("exit-idinstall-fail");
+    write_upper(o.state_dir, CONF, ZVM);
+    {
+        Session s(o, {VEXAINST, "-e", "-i"});
+        zvm_dialogue_to_install(s);
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+        ASSERT_EQ(s.exit_status(), 0) << s.stderr_text();
+    }
+    const char *const installed[] = {CONF, "/etc/conf/cf.d/mdevice", "/etc/conf/sdevice.d/vexa",
+        "/etc/conf/pack.d/vexa/space.c", "/etc/conf/pack.d/vexa/Driver.o", "/etc/rc2.d/S22vexa", "/etc/.vexa.nodes"};
+    std::vector<std::string> before;
+    for (const char *path : installed)
+        before.push_back(read_upper(o.state_dir, path).value_or("<none>"));
+    ASSERT_EQ(before[3].find("<none>"), std::string::npos);
+
+    // The next installation fails halfway, after idinstall made the package
+    // directory and the device table line.
+    write_upper(o.state_dir, "/etc/conf/idinstall.fail", "vexa\n");
+    Session s(o, {VEXAINST, "-e", "-i"});
+    zvm_dialogue_to_install(s, false);
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_text("The driver could not be installed; the kernel is not rebuilt.", 30000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_NE(s.stderr_text().find("the configuration was not saved (the driver package could not be installed); "
+                                   "/etc/nurv/vexa/vexaconf is unchanged."),
+        std::string::npos)
+        << s.stderr_text();
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_EQ(read_upper(o.state_dir, installed[i]).value_or("<none>"), before[i]) << installed[i];
 }
 
 // ---------------------------------------------------------- on a screen
