@@ -262,6 +262,38 @@ TEST_F(BuildRun, MoreThanSevenBoardsAreRefused)
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
 }
 
+// A run that a check stops has changed nothing: the device nodes of the
+// installed driver are still there.
+TEST_F(BuildRun, ChecksThatStopTheRunComeBeforeTheNodesGo)
+{
+    const struct {
+        const char *name, *break_it, *message;
+    } cases[] = {
+        {"siz", "rm /etc/nurv/vexa/vexa.siz", ""},
+        {"cfd", "rm -rf /etc/conf/cf.d", "Can't access to /etc/conf/cf.d directory."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Options o;
+        o.state_dir = fresh_state(std::string("build-checks-") + c.name);
+        seed(o.state_dir, {"vexa"});
+        ASSERT_EQ(
+            run_in_root(o.state_dir,
+                {"/bin/sh", "-c",
+                    std::string("mkdir -p /dev/term && mknod /dev/term/a00m c 60 0 && mknod /dev/pra00s c 60 3 && ") +
+                        c.break_it}),
+            0);
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_exit(60000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 1);
+        EXPECT_NE(s.stderr_text().find(c.message), std::string::npos) << s.stderr_text();
+        std::string out;
+        run_in_root(o.state_dir, {"/bin/sh", "-c", "test -c /dev/term/a00m && test -c /dev/pra00s && echo kept"}, &out);
+        EXPECT_EQ(out, "kept\n");
+        EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
+    }
+}
+
 TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
 {
     Options o;

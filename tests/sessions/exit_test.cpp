@@ -384,4 +384,40 @@ TEST_F(Exits, SecondRunStopsBeforeTouchingAnything)
     EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
 }
 
+TEST_F(Exits, EveryProgramWaitsItsTurnAndAKilledRunFreesTheLock)
+{
+    Options o = board_screen_root("exit-lock-all");
+    write_upper(o.state_dir, "/etc/nurv/vexa/VEXA", "TRUE\n");
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+    const std::string script = std::string(VEXAINST) +
+        " -e -i </dev/tty & echo $! >/tmp/first.pid; sleep 2; "
+        "pmczzinst -p 2>/tmp/pmczz.err; echo $? >/tmp/pmczz.status; "
+        "vexarmv -e 2>/tmp/rmv.err; echo $? >/tmp/rmv.status; wait";
+    Session s(o, {"/bin/sh", "-c", script});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    for (int i = 0; i < 100 && !read_state_tmp(o.state_dir, "rmv.status"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const char *p : {"pmczzinst", "vexarmv"}) {
+        const std::string name = std::string(p) == "pmczzinst" ? "pmczz" : "rmv";
+        EXPECT_EQ(read_state_tmp(o.state_dir, name + ".status").value_or(""), "1\n") << p;
+        EXPECT_EQ(read_state_tmp(o.state_dir, name + ".err").value_or(""),
+            std::string(p) + ": another installation program is running; try again when it has finished.\n");
+    }
+    // Neither touched anything: the removal would have taken the marker
+    // first, the second family's run would have kept its configuration.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/nurv/vexa/VEXA"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1"));
+
+    // Killed outright, the first run leaves no lock behind.
+    pid_t first = std::stoi(read_state_tmp(o.state_dir, "first.pid").value_or("0"));
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    std::string out;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", "vexarmv -e </dev/null 2>&1"}, &out);
+    EXPECT_EQ(out.find("another installation program"), std::string::npos) << out;
+    EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
+}
+
 }  // namespace
