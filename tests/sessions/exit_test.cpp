@@ -118,6 +118,11 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
                                    "device); /etc/nurv/vexa/vexaconf is unchanged."),
         std::string::npos)
         << s.stderr_text();
+    // The other files of the full directory are named with the reason too.
+    EXPECT_NE(
+        s.stderr_text().find("vexainst: /etc/nurv/vexa/tunable: No space left on device; the file was left as it was."),
+        std::string::npos)
+        << s.stderr_text();
     EXPECT_EQ(read_state_tmp(o.state_dir, "vexaconf.after").value_or("<none>"), ZVM);
     std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");
     EXPECT_EQ(list.find("vexaconf.bak"), std::string::npos) << list;
