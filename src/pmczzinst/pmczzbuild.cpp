@@ -170,8 +170,8 @@ bool driver_install(PmDriver d, int boards, bool nscr_chosen)
     win.close();
     if (rebuild)
         relink_kernel();
-    else if (tmp_reserve(RELINK_LOG))
-        sh("echo \"1\" >/tmp/relink_log");
+    else
+        write_relink_log(false);
     return installed;
 }
 

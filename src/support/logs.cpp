@@ -251,8 +251,7 @@ void relink_kernel()
     default:
         break;
     }
-    if (tmp_prepare(RELINK_LOG))
-        sh("echo \"0\" >/tmp/relink_log");
+    write_relink_log(true);
     hide_and_free(p, w);
 }
 
@@ -270,4 +269,9 @@ ToolResult sh_logged(const char *cmd)
     default:
         return ToolResult::FailedNotReviewed;
     }
+}
+
+void write_relink_log(bool rebuilt)
+{
+    tmp_write(RELINK_LOG, [rebuilt](FILE *f) { fputs(rebuilt ? "0\n" : "1\n", f); });
 }

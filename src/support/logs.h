@@ -10,6 +10,10 @@
 
 // Read by the package's own scripts after the run: stays in /tmp.
 constexpr const char *RELINK_LOG = "/tmp/relink_log";
+// Writes RELINK_LOG as 'echo "0"' (REBUILT) or 'echo "1"' would, straight
+// into a fresh file of our own: no shell redirection that a link planted in
+// /tmp could lead elsewhere.
+void write_relink_log(bool rebuilt);
 
 // The status file's text (what "echo $?" wrote) says the tool failed.
 // Anything but a 0 counts as a failure; an empty text says nothing.

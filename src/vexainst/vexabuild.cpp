@@ -244,8 +244,8 @@ int Install()
     win.close();
     if (rebuild) {
         relink_kernel();
-    } else if (tmp_reserve(RELINK_LOG)) {
-        sh("echo \"1\" >/tmp/relink_log");
+    } else {
+        write_relink_log(false);
     }
     return 1;
 }

@@ -279,8 +279,8 @@ void Remover::run()
         win_.say("change you specified.");
         if (win_.ask("Do you want to rebuild the kernel now (y/n)? "))
             relink_kernel();
-        else if (tmp_reserve(RELINK_LOG))
-            sh("echo \"1\" >/tmp/relink_log");
+        else
+            write_relink_log(false);
     } else {
         screen_suspend();
         int status = sh("/etc/nurv/install.vexa -q", Output::Shown);
