@@ -111,7 +111,8 @@ bool driver_install(PmDriver d, int boards, bool nscr_chosen)
     sh(in_build_dir("mv /tmp/Rc /tmp/" + n + ".rc").c_str());
     const std::string rc = build_path((n + ".rc").c_str());
 
-    // 6.
+    // 6. Given back if the driver cannot be installed.
+    KeptFiles tunables("tunables", tunable_files(pm_driver_file(d, "tunable").c_str()));
     raise_tunables(pm_sched_entries(boards), pm_driver_file(d, "tunable").c_str());
 
     // 7.
@@ -141,8 +142,10 @@ bool driver_install(PmDriver d, int boards, bool nscr_chosen)
         log.text("failed; the driver installed before is kept.\n");
         break;
     }
-    if (!installed)
+    if (!installed) {
         kept.restore();
+        tunables.restore();
+    }
     log.close();
 
     // 8. Also after a failed installation: an installed driver of an earlier

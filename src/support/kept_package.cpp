@@ -1,11 +1,9 @@
-// Keeping an installed driver package while a new one is installed.
+// Keeping files while a step that may fail changes them.
 #include "support/kept_package.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <sys/stat.h>
 
 #include "support/builddir.h"
 #include "support/shell.h"
@@ -13,61 +11,63 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char *MDEVICE = "/etc/conf/cf.d/mdevice";
+constexpr auto COPY = fs::copy_options::recursive | fs::copy_options::copy_symlinks;
 
-// Where idinstall lays a package down.
+bool is_directory(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
 std::vector<std::string> package_paths(const std::string &name)
 {
     return {"/etc/conf/pack.d/" + name, "/etc/conf/mdevice.d/" + name, "/etc/conf/sdevice.d/" + name,
-        "/etc/conf/node.d/" + name};
+        "/etc/conf/node.d/" + name, "/etc/conf/cf.d/mdevice"};
 }
 
-std::string copy_name(size_t i) { return "path" + std::to_string(i); }
-}  // namespace
-
-KeptPackage::KeptPackage(const std::string &name) : name_(name), dir_(build_path(("kept." + name).c_str()))
+KeptFiles::KeptFiles(const std::string &label, std::vector<std::string> paths)
+    : dir_(build_path(("kept." + label).c_str())), paths_(std::move(paths))
 {
     std::error_code ec;
     fs::create_directory(dir_, ec);
-    const std::vector<std::string> paths = package_paths(name);
-    for (size_t i = 0; i < paths.size(); i++) {
-        if (!fs::exists(fs::symlink_status(paths[i], ec)))
-            continue;
-        fs::copy(
-            paths[i], dir_ + "/" + copy_name(i), fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
-        if (!ec)
-            kept_.push_back(paths[i]);
-    }
-    // Only the removal and the new addition touch the device table in the
-    // meantime: the table as it is now is the one to go back to.
-    std::ifstream in(MDEVICE, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        mdevice_ = text.str();
-        had_mdevice_ = true;
+    for (size_t i = 0; i < paths_.size(); i++) {
+        bool there = fs::exists(fs::symlink_status(paths_[i], ec));
+        if (there) {
+            const std::string copy = dir_ + "/" + std::to_string(i);
+            if (is_directory(paths_[i]))
+                fs::copy(paths_[i], copy, COPY, ec);
+            else
+                fs::copy_file(paths_[i], copy, ec);
+            // Not kept: left alone on restore rather than removed.
+            if (ec)
+                there = false, paths_[i].clear();
+        }
+        existed_.push_back(there);
     }
 }
 
-bool KeptPackage::restore()
+bool KeptFiles::restore()
 {
     bool ok = true;
-    std::error_code ec;
-    const std::vector<std::string> paths = package_paths(name_);
-    for (size_t i = 0; i < paths.size(); i++) {
-        fs::remove_all(paths[i], ec);
-        if (std::find(kept_.begin(), kept_.end(), paths[i]) == kept_.end())
+    for (size_t i = 0; i < paths_.size(); i++) {
+        const std::string &path = paths_[i];
+        if (path.empty())
             continue;
-        fs::copy(
-            dir_ + "/" + copy_name(i), paths[i], fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        const std::string copy = dir_ + "/" + std::to_string(i);
+        std::error_code ec;
+        if (existed_[i] && !is_directory(copy)) {
+            // A file goes back whole or not at all.
+            ok = copy_atomic(copy.c_str(), path.c_str()) && ok;
+            continue;
+        }
+        fs::remove_all(path, ec);
+        if (existed_[i])
+            fs::copy(copy, path, COPY, ec);
         if (ec) {
-            fprintf(stderr, "%s: %s\n", paths[i].c_str(), ec.message().c_str());
+            fprintf(stderr, "%s: %s\n", path.c_str(), ec.message().c_str());
             ok = false;
         }
     }
-    if (!had_mdevice_)
-        return ok;
-    const std::string &text = mdevice_;
-    return write_atomic(MDEVICE, [&text](FILE *f) { return fwrite(text.data(), 1, text.size(), f) == text.size(); }) &&
-        ok;
+    return ok;
 }

@@ -213,6 +213,13 @@ bool set_tunable_max(const char *file, const char *name, long value)
 
 void check_tunables_layout(bool removing) { settle_layout(removing); }
 
+std::vector<std::string> tunable_files(const char *state_file)
+{
+    std::string dir = MTUNE_DIR;
+    dir.pop_back();  // the directory itself, not what is in it
+    return {MTUNE_FILE, STUNE_FILE, dir, state_file};
+}
+
 int parse_state_count(std::istream &in)
 {
     int n = 0;

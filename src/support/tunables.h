@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 constexpr const char *MTUNE_FILE = "/etc/conf/cf.d/mtune";
 constexpr const char *STUNE_FILE = "/etc/conf/cf.d/stune";
@@ -54,3 +55,6 @@ void lower_tunables(const char *state_file);
 // ends the program when the tunable files cannot be reached. Called before
 // a run changes anything.
 void check_tunables_layout(bool removing);
+// The files raise_tunables may change for STATE_FILE: the tunable files,
+// the module tunable directory and the state file itself.
+std::vector<std::string> tunable_files(const char *state_file);

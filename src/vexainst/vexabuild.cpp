@@ -183,7 +183,8 @@ int Install()
     log_text("\tFinished Rc file...\n\n");
     sh(in_build_dir("mv /tmp/Rc /tmp/vexa.rc").c_str());
 
-    // 11.
+    // 11. Given back if the driver cannot be installed.
+    KeptFiles tunables("tunables", tunable_files(VEXA_TUNABLE_STATE));
     raise_tunables(2 * total, VEXA_TUNABLE_STATE);
 
     // 12.
@@ -203,6 +204,7 @@ int Install()
         copy_atomic(build_path("vexa.nodes").c_str(), "/etc/.vexa.nodes");
     } else {
         kept.restore();
+        tunables.restore();
         run.install_failed = true;
     }
 

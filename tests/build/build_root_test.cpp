@@ -248,6 +248,48 @@ TEST_F(BuildRun, FailingDriverInstallationShowsItsLog)
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
 }
 
+// A driver that cannot be installed (idinstall fails halfway) leaves the
+// installed one, the tunables raised for it and its state as they were.
+TEST_F(BuildRun, FailedInstallationLeavesTheSystemAsItWas)
+{
+    Options o;
+    o.state_dir = fresh_state("build-fail-restore");
+    seed(o.state_dir, {"vexa"});
+    {
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        ASSERT_EQ(s.exit_status(), 0) << s.stderr_text();
+    }
+    const char *const kept[] = {"/etc/conf/cf.d/mdevice", "/etc/conf/cf.d/mtune", "/etc/conf/cf.d/stune",
+        "/etc/nurv/vexa/tunable", "/etc/conf/sdevice.d/vexa", "/etc/conf/pack.d/vexa/space.c", "/etc/.vexa.nodes",
+        "/etc/rc2.d/S22vexa"};
+    std::vector<std::string> before;
+    for (const char *path : kept)
+        before.push_back(read_upper(o.state_dir, path).value_or("<none>"));
+    ASSERT_NE(before[3], "<none>");
+
+    // More boards, more ports: the new driver would raise the tunables.
+    seed(o.state_dir, {"pczk"});
+    write_upper(o.state_dir, "/etc/conf/idinstall.fail", "vexa\n");
+    Session s(o, {VEXAINST});
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_text("The driver could not be installed; the kernel is not rebuilt.", 20000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_NE(s.stderr_text().find("the driver package could not be installed; the one installed before is kept."),
+        std::string::npos)
+        << s.stderr_text();
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_EQ(read_upper(o.state_dir, kept[i]).value_or("<none>"), before[i]) << kept[i];
+    // The stub, a package of its own, was installed as usual.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
+    EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
+}
+
 TEST_F(BuildRun, MoreThanSevenBoardsAreRefused)
 {
     Options o;
