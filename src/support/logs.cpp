@@ -240,7 +240,7 @@ void relink_kernel()
     show_line(w, 5, "\tthe next system reboot.");
     switch (sh_logged("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog")) {
     case ToolResult::NotRun:
-        // Running the tool now could write through a link planted in /tmp.
+        // The log files could not be made as our own: the tool is not run.
         show_line(w, 7, "Cannot create the log files; the kernel is not rebuilt.");
         press_any_key(w, 8, 2);
         hide_and_free(p, w);
