@@ -82,6 +82,8 @@ TEST_F(Exits, SignalWhileAToolRunsGivesTheTerminalBack)
     ASSERT_TRUE(s.wait_exit(20000)) << s.text();
     EXPECT_NE(s.exit_status(), 0);
     EXPECT_TRUE(terminal_given_back(s));
+    // The package being put together went with the program.
+    EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
 }
 
 TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
