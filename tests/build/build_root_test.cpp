@@ -436,6 +436,32 @@ TEST_F(BuildRun, FilesOtherUsersPlantInTmpNeverReachThePackage)
     }
 }
 
+// Another user re-creating the package names in /tmp in a loop while the
+// run builds and installs its packages gets nothing of theirs in.
+TEST_F(BuildRun, AnotherUserRacingForTheTmpNamesGetsNothingIn)
+{
+    Options o;
+    o.state_dir = fresh_state("build-race");
+    seed(o.state_dir, {"vexa"});
+    const std::string loop = "i=0; while [ ! -e /tmp/stop ] && [ $i -lt 5000 ]; do "
+                             "for n in Space.c Node Master System Driver.o Rc vexa.rc vexa.nodes; do "
+                             "rm -rf /tmp/$n 2>/dev/null; echo 'vexa planted c 0' >/tmp/$n 2>/dev/null; done; "
+                             "i=$((i + 1)); done";
+    const std::string script = "setpriv --reuid=1000 --regid=1000 --clear-groups /bin/sh -c \"$1\" & " +
+        std::string(VEXAINST) + "; st=$?; : >/tmp/stop; wait; exit $st";
+    Session s(o, {"/bin/sh", "-c", script, "sh", loop});
+    ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_exit(60000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+    // The loop did run beside the installation.
+    struct stat st;
+    ASSERT_EQ(lstat((o.state_dir + "/tmp/Space.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1000u);
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+    expect_nothing_planted_installed(o.state_dir);
+}
+
 TEST_F(BuildRun, PortFormValidationOffAndTheSystemFormKept)
 {
     Options o;
