@@ -18,7 +18,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -1052,8 +1051,29 @@ std::string svr4root_path() { return HARNESS_SVR4ROOT; }
 std::string image_dir() { return HARNESS_SVR4_IMAGE; }
 std::string mask_build_dir(const std::string &text)
 {
-    static const std::regex dir("/tmp/nurv[A-Za-z0-9]{6}");
-    return std::regex_replace(text, dir, "<build>");
+    const std::string prefix = "/tmp/nurv";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t at = text.find(prefix, i);
+        if (at == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        size_t end = at + prefix.size();
+        size_t n = 0;
+        while (n < 6 && end + n < text.size() && isalnum(static_cast<unsigned char>(text[end + n])))
+            n++;
+        out.append(text, i, at - i);
+        if (n == 6) {
+            out += "<build>";
+            i = end + 6;
+        } else {
+            out += prefix;
+            i = end;
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> build_dirs_left(const std::string &state)
