@@ -205,6 +205,10 @@ int Install()
     } else {
         kept.restore();
         tunables.restore();
+        // The nodes removed in step 7 belong to the driver that stays: its
+        // own boot script makes them again, as at the next boot.
+        if (access("/etc/rc2.d/S22vexa", F_OK) == 0)
+            sh("cd / && sh /etc/rc2.d/S22vexa");
         run.install_failed = true;
     }
 

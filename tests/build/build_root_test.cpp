@@ -262,6 +262,13 @@ TEST_F(BuildRun, FailedInstallationLeavesTheSystemAsItWas)
         ASSERT_TRUE(s.wait_exit(20000)) << s.text();
         ASSERT_EQ(s.exit_status(), 0) << s.stderr_text();
     }
+    // The installed driver's nodes, as its boot script makes them.
+    const std::string M = mdevice_major(o.state_dir, "vexa");
+    ASSERT_EQ(run_in_root(o.state_dir, {"/bin/sh", "-c", "cd / && sh /etc/rc2.d/S22vexa"}), 0);
+    const std::string node_check = "stat -c '%t:%T' /dev/term/a01m /dev/pra01s";
+    std::string nodes;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", node_check}, &nodes);
+    ASSERT_FALSE(nodes.empty());
     const char *const kept[] = {"/etc/conf/cf.d/mdevice", "/etc/conf/cf.d/mtune", "/etc/conf/cf.d/stune",
         "/etc/nurv/vexa/tunable", "/etc/conf/sdevice.d/vexa", "/etc/conf/pack.d/vexa/space.c", "/etc/.vexa.nodes",
         "/etc/rc2.d/S22vexa"};
@@ -285,6 +292,10 @@ TEST_F(BuildRun, FailedInstallationLeavesTheSystemAsItWas)
         << s.stderr_text();
     for (size_t i = 0; i < before.size(); i++)
         EXPECT_EQ(read_upper(o.state_dir, kept[i]).value_or("<none>"), before[i]) << kept[i];
+    EXPECT_EQ(mdevice_major(o.state_dir, "vexa"), M);
+    std::string after;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", node_check}, &after);
+    EXPECT_EQ(after, nodes);
     // The stub, a package of its own, was installed as usual.
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
