@@ -11,7 +11,9 @@
 #include "pmczzinst/pmczzparse.h"
 #include "pmczzinst/pmczzpkg.h"
 #include "pmczzinst/pmczzspace.h"
+#include "support/builddir.h"
 #include "support/common.h"
+#include "support/kept_package.h"
 #include "support/logs.h"
 #include "support/nscr/header.h"
 #include "support/nscr/package.h"
@@ -57,7 +59,7 @@ PmSizes sizes_or_leave(const std::string &path)
     return *s;
 }
 
-void driver_install(PmDriver d, int boards, bool nscr_chosen)
+bool driver_install(PmDriver d, int boards, bool nscr_chosen)
 {
     const PmDriverFacts &f = pm_driver_facts(d);
     const std::string n = f.name;
@@ -73,10 +75,9 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
     doupdate();
     Log log(pm_driver_file(d, (n + "log").c_str()));
     log.text("BEGIN:\t" + title + " installation.\n\n");
-    const std::string cp_driver = "cp " + pm_driver_file(d, "Driver.o") + " /tmp/Driver.o";
+    const std::string cp_driver = in_build_dir("cp " + pm_driver_file(d, "Driver.o") + " /tmp/Driver.o");
     log.text("\t" + cp_driver + "\n");
-    if (tmp_reserve("/tmp/Driver.o"))
-        sh(cp_driver.c_str());
+    sh(cp_driver.c_str());
 
     // 2.
     win.line("Creating Space.c file...");
@@ -84,59 +85,66 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
     const bool mp = release_is_mp();
     const PmSizes sizes = sizes_or_leave(pm_driver_file(d, (n + ".siz").c_str()));
     const bool ncrm = access("/stand/unix.ncrm", F_OK) == 0;
-    tmp_write("/tmp/Space.c", [&](FILE *fp) { pm_write_space(fp, d, boards, sizes, ncrm, mp); });
+    tmp_write(build_path("Space.c").c_str(), [&](FILE *fp) { pm_write_space(fp, d, boards, sizes, ncrm, mp); });
 
     // 3.
     win.line("Creating Master file...");
     log.text("\tCreating Master file...\n");
     const bool depend = access("/etc/conf/pack.d/nscr/Driver.o", F_OK) == 0 || nscr_chosen;
-    tmp_write("/tmp/Master", [&](FILE *fp) { pm_write_master(fp, d, boards, mp, depend); });
+    tmp_write(build_path("Master").c_str(), [&](FILE *fp) { pm_write_master(fp, d, boards, mp, depend); });
 
     // 4.
     win.line("Creating System file...");
     log.text("\tCreating System file...\n\n");
-    tmp_write("/tmp/System", [&](FILE *fp) { pm_write_system(fp, d, boards, mp); });
+    tmp_write(build_path("System").c_str(), [&](FILE *fp) { pm_write_system(fp, d, boards, mp); });
 
     // 5.
     win.line("Creating Rc file...");
     log.text("\tCreating Rc file...\n\n");
     const PmMdevice form = pm_find_mdevice();
-    tmp_write("/tmp/Rc", [&](FILE *fp) { pm_write_rc(fp, d, boards, form); });
+    tmp_write(build_path("Rc").c_str(), [&](FILE *fp) { pm_write_rc(fp, d, boards, form); });
     if (form == PmMdevice::None) {
         win.line("WARNING: This system does not have a mdevice file");
         win.line("and mdevice directory...");
     }
     log.text("\tFinished Rc file...\n\n");
-    const std::string rc = "/tmp/" + n + ".rc";
-    if (tmp_clear_target(rc.c_str()))
-        sh(("mv /tmp/Rc " + rc).c_str());
+    sh(in_build_dir("mv /tmp/Rc /tmp/" + n + ".rc").c_str());
+    const std::string rc = build_path((n + ".rc").c_str());
 
-    // 6.
+    // 6. Given back if the driver cannot be installed.
+    KeptFiles tunables("tunables", tunable_files(pm_driver_file(d, "tunable").c_str()));
     raise_tunables(pm_sched_entries(boards), pm_driver_file(d, "tunable").c_str());
 
     // 7.
     win.line(("Installing " + title + " driver...").c_str());
     log.text("\tConfiguring " + title + " driver into the system...");
-    sh("rm -f /tmp/instlog /tmp/nurvlog>/dev/null");
+    sh(in_build_dir("rm -f /tmp/instlog /tmp/nurvlog>/dev/null").c_str());
+    KeptPackage kept(n);
     sh(("/etc/conf/bin/idinstall -d " + n).c_str());
-    // The driver has no node file: one left in /tmp by an earlier package
-    // (the multiplexer's, a failed installation's) must not travel with it.
-    unlink("/tmp/Node");
+    // The driver has no node file: one left by an earlier package (the
+    // multiplexer's, a failed installation's) must not travel with it.
+    unlink(build_path("Node").c_str());
     const std::string add = "cd /tmp;/etc/conf/bin/idinstall -a " + n + " > /tmp/instlog 2>&1;echo $? >/tmp/nurvlog";
+    bool installed = false;
     switch (sh_logged(add.c_str())) {
     case ToolResult::Ok:
-        sh(("mv " + rc + " /etc/rc2.d/S22" + n).c_str());
+        installed = true;
+        copy_atomic(rc.c_str(), ("/etc/rc2.d/S22" + n).c_str());
         log.text("finished.\n\n");
         log.text("END:\t" + title + " installation.\n");
         win.line(f.completed);
         win.row++;
         break;
     case ToolResult::NotRun:
-        log.text("cannot create /tmp/instlog or /tmp/nurvlog; idinstall not run.\n");
+        log.text("cannot create instlog or nurvlog; idinstall not run.\n");
         break;
     default:
-        log.text("failed; the messages of idinstall are in /tmp/instlog.\n");
+        log.text("failed; the driver installed before is kept.\n");
         break;
+    }
+    if (!installed) {
+        kept.restore();
+        tunables.restore();
     }
     log.close();
 
@@ -153,13 +161,21 @@ void driver_install(PmDriver d, int boards, bool nscr_chosen)
     write_nscr_header();
 
     // 10.
-    wattrset(win.win(), color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK));
-    const bool rebuild = ask_yes_no(win.win(), win.row, 2, "Do you want to rebuild the kernel now (y/n)? ");
+    bool rebuild = false;
+    if (!installed) {
+        // A kernel built now would not have the new driver.
+        show_line(win.win(), win.row, "The driver could not be installed; the kernel is not rebuilt.");
+        press_any_key(win.win(), win.row + 1, 2, "Please press any key to continue: ");
+    } else {
+        wattrset(win.win(), color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK));
+        rebuild = ask_yes_no(win.win(), win.row, 2, "Do you want to rebuild the kernel now (y/n)? ");
+    }
     win.close();
     if (rebuild)
         relink_kernel();
-    else if (tmp_reserve(RELINK_LOG))
-        sh("echo \"1\" >/tmp/relink_log");
+    else
+        write_relink_log(false);
+    return installed;
 }
 
 // The multiplexer's sizes are read whether or not it was chosen: a missing
@@ -180,9 +196,9 @@ bool save_config(const PmFamily &family, int boards)
 
 }  // namespace
 
-void PczzInstall(int boards, bool nscr_chosen) { driver_install(PmDriver::Pczz, boards, nscr_chosen); }
+bool PczzInstall(int boards, bool nscr_chosen) { return driver_install(PmDriver::Pczz, boards, nscr_chosen); }
 
-void MczzInstall(int boards, bool nscr_chosen) { driver_install(PmDriver::Mczz, boards, nscr_chosen); }
+bool MczzInstall(int boards, bool nscr_chosen) { return driver_install(PmDriver::Mczz, boards, nscr_chosen); }
 
 int NscrInstall(int devices, int psdevsz)
 {
@@ -202,28 +218,29 @@ int NpaInstall(PmDriver d)
     update_panels();
     doupdate();
     Log log(pm_driver_file(d, "npalog"));
-    if (tmp_reserve("/tmp/Driver.o"))
-        sh(("cp " + pm_driver_file(d, "stubDriver.o") + " /tmp/Driver.o").c_str());
+    sh(in_build_dir("cp " + pm_driver_file(d, "stubDriver.o") + " /tmp/Driver.o").c_str());
     log.text("BEGIN:\tNurv Z* installation\n");
     log.text("Creating Master file...\n");
     win.line("Creating Master file...");
-    tmp_write("/tmp/Master", [d](FILE *fp) { pm_write_npa_master(fp, d); });
+    tmp_write(build_path("Master").c_str(), [d](FILE *fp) { pm_write_npa_master(fp, d); });
     log.text("Creating System file...\n");
     win.line("Creating System file...");
-    tmp_write("/tmp/System", [d](FILE *fp) { pm_write_npa_system(fp, d); });
+    tmp_write(build_path("System").c_str(), [d](FILE *fp) { pm_write_npa_system(fp, d); });
     log.text("Test if " + stub + " driver is configured to the system.\n");
     log.text("Creating Node file...\n");
     win.line("Creating Node file...");
-    tmp_write("/tmp/Node", [d](FILE *fp) { pm_write_npa_node(fp, d); });
+    tmp_write(build_path("Node").c_str(), [d](FILE *fp) { pm_write_npa_node(fp, d); });
     // The stub has no space file; one left by an earlier package must not
     // come with it.
-    unlink("/tmp/Space.c");
+    unlink(build_path("Space.c").c_str());
     const std::string installing = "Installing " + stub + " driver...";
     log.text(installing);
     win.line(installing.c_str());
-    sh(("cd /tmp;/etc/conf/bin/idinstall -d " + stub).c_str());
+    KeptPackage kept(stub);
+    sh(in_build_dir("cd /tmp;/etc/conf/bin/idinstall -d " + stub).c_str());
     const std::string add = "cd /tmp;/etc/conf/bin/idinstall -a " + stub + " >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog";
     if (sh_logged(add.c_str()) != ToolResult::Ok) {
+        kept.restore();
         log.text("failed.\n");
         return 1;
     }
@@ -236,6 +253,14 @@ int NpaInstall(PmDriver d)
 
 int pm_install_family(const PmFamily &family, int boards, const PmNscrChoice &nscr)
 {
+    // Every check that can stop the run comes before the first package is
+    // installed: the size files and the tunable files.
+    if (family.key == PmFamilyKey::Pczz || family.key == PmFamilyKey::Mczz) {
+        const PmDriver d = family.key == PmFamilyKey::Pczz ? PmDriver::Pczz : PmDriver::Mczz;
+        const std::string n = pm_driver_facts(d).name;
+        sizes_or_leave(pm_driver_file(d, (n + ".siz").c_str()));
+        check_tunables_layout(false);
+    }
     switch (family.key) {
     case PmFamilyKey::Pczz:
         if (!pm_write_backup(family.conf, boards))
@@ -243,12 +268,16 @@ int pm_install_family(const PmFamily &family, int boards, const PmNscrChoice &ns
         if (!install_nscr_for(nscr) || NpaInstall(PmDriver::Pczz) != 0)
             return 1;
         sizes_or_leave(pm_driver_file(PmDriver::Pczz, "pczz.siz"));
-        PczzInstall(boards, nscr.install);
+        // A driver that could not be installed keeps the old one and the
+        // configuration that goes with it.
+        if (!PczzInstall(boards, nscr.install))
+            return 1;
         return pm_publish_backup(family.conf) ? 0 : 1;
     case PmFamilyKey::Mczz:
         if (!install_nscr_for(nscr) || NpaInstall(PmDriver::Mczz) != 0)
             return 1;
-        MczzInstall(boards, nscr.install);
+        if (!MczzInstall(boards, nscr.install))
+            return 1;
         return save_config(family, boards) ? 0 : 1;
     default:
         if (!save_config(family, boards))

@@ -8,9 +8,11 @@
 // Installs the driver for the first BOARDS board records: package, boot and
 // shutdown scripts, tunables, the multiplexer header, and the rebuild
 // question. A missing size file ends the program with status 1.
-// `nscr_chosen`: the multiplexer was chosen on the second screen.
-void PczzInstall(int boards, bool nscr_chosen);
-void MczzInstall(int boards, bool nscr_chosen);
+// `nscr_chosen`: the multiplexer was chosen on the second screen. False
+// when idinstall could not install the driver: the one installed before
+// is put back.
+bool PczzInstall(int boards, bool nscr_chosen);
+bool MczzInstall(int boards, bool nscr_chosen);
 // Installs the screen multiplexer with DEVICES devices of PSDEVSZ bytes
 // each; 0 done or left out for want of the clone driver, 1 when idinstall
 // failed.

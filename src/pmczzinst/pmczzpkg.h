@@ -7,10 +7,10 @@
 
 #include "pmczzinst/pmczzdriver.h"
 
-// /tmp/Master; `nscr_depend`: the multiplexer is installed or chosen (4.2MP
+// The package's Master; `nscr_depend`: the multiplexer is installed or chosen (4.2MP
 // form only).
 void pm_write_master(FILE *fp, PmDriver d, int boards, bool release_mp, bool nscr_depend);
-// /tmp/System: one line per board.
+// The package's System: one line per board.
 void pm_write_system(FILE *fp, PmDriver d, int boards, bool release_mp);
 // The figures System takes from an I/O text: from its first figure 1-9 on
 // ("0x200" gives "200"); the number in hexadecimal when it has none.

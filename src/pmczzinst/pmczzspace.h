@@ -25,6 +25,6 @@ std::optional<PmSizes> pm_read_size_file(const char *path);
 
 // T: ports of the boards; S = 2 T, the driver's schedule entries.
 int pm_sched_entries(int boards);
-// /tmp/Space.c. `ncrm_kernel`: /stand/unix.ncrm exists; `release_mp`:
+// The package's Space.c. `ncrm_kernel`: /stand/unix.ncrm exists; `release_mp`:
 // "uname -r" says 4.2MP.
 void pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool ncrm_kernel, bool release_mp);

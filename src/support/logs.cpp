@@ -100,11 +100,14 @@ std::vector<std::string> log_menu_lines(std::istream &in)
     return lines;
 }
 
-bool prepare_log_files() { return tmp_prepare(INSTLOG) && tmp_prepare(NURVLOG); }
-
-int check_log()
+bool prepare_log_files()
 {
-    std::ifstream in(NURVLOG);
+    return tmp_prepare(build_path("instlog").c_str()) && tmp_prepare(build_path("nurvlog").c_str());
+}
+
+int check_log(const std::string &dir)
+{
+    std::ifstream in(dir + "/nurvlog");
     if (!in || !status_reports_error(in))
         return 0;
 
@@ -121,14 +124,15 @@ int check_log()
     return answer;
 }
 
-int view_log()
+int view_log(const std::string &dir)
 {
-    std::ifstream in(INSTLOG);
+    const std::string instlog = dir + "/instlog";
+    std::ifstream in(instlog);
     if (!in)
         return 0;
     std::vector<std::string> lines = log_menu_lines(in);
     if (lines.empty())
-        fatal_exit("Error encountered from checking file:", INSTLOG);
+        fatal_exit("Error encountered from checking file:", instlog.c_str());
 
     std::vector<ITEM *> items;
     for (const std::string &l : lines) {
@@ -236,8 +240,8 @@ void relink_kernel()
     show_line(w, 5, "\tthe next system reboot.");
     switch (sh_logged("/etc/conf/bin/idbuild >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog")) {
     case ToolResult::NotRun:
-        // Running the tool now could write through a link planted in /tmp.
-        show_line(w, 7, "Cannot create the log files in /tmp; the kernel is not rebuilt.");
+        // The log files could not be made as our own: the tool is not run.
+        show_line(w, 7, "Cannot create the log files; the kernel is not rebuilt.");
         press_any_key(w, 8, 2);
         hide_and_free(p, w);
         return;
@@ -247,8 +251,7 @@ void relink_kernel()
     default:
         break;
     }
-    if (tmp_prepare(RELINK_LOG))
-        sh("echo \"0\" >/tmp/relink_log");
+    write_relink_log(true);
     hide_and_free(p, w);
 }
 
@@ -256,7 +259,7 @@ ToolResult sh_logged(const char *cmd)
 {
     if (!prepare_log_files())
         return ToolResult::NotRun;
-    sh(cmd);
+    sh(in_build_dir(cmd).c_str());
     switch (check_log()) {
     case 0:
         return ToolResult::Ok;
@@ -266,4 +269,9 @@ ToolResult sh_logged(const char *cmd)
     default:
         return ToolResult::FailedNotReviewed;
     }
+}
+
+void write_relink_log(bool rebuilt)
+{
+    tmp_write(RELINK_LOG, [rebuilt](FILE *f) { fputs(rebuilt ? "0\n" : "1\n", f); });
 }

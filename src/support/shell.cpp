@@ -15,6 +15,10 @@
 #include "support/terminal.h"
 
 namespace {
+std::vector<std::string> failures;
+
+void note_failure(const char *path, int e) { failures.push_back(std::string(path) + ": " + strerror(e)); }
+
 // The message went under the curses screen: repaint it all on the next update.
 void after_report()
 {
@@ -188,6 +192,7 @@ bool write_atomic(const char *path, const std::function<bool(FILE *)> &fill)
     unlink(fresh.c_str());
     int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
+        note_failure(path, errno);
         report(path);
         return false;
     }
@@ -200,6 +205,7 @@ bool write_atomic(const char *path, const std::function<bool(FILE *)> &fill)
         int e = errno;
         close(fd);
         unlink(fresh.c_str());
+        note_failure(path, e);
         errno = e;
         report(path);
         return false;
@@ -220,6 +226,7 @@ bool write_atomic(const char *path, const std::function<bool(FILE *)> &fill)
     }
     if (!ok) {
         unlink(fresh.c_str());
+        note_failure(path, e);
         errno = e;
         report(path);
     }
@@ -230,6 +237,7 @@ bool copy_atomic(const char *from, const char *to)
 {
     FILE *in = fopen(from, "r");
     if (!in) {
+        note_failure(to, errno);
         report(from);
         return false;
     }
@@ -244,3 +252,5 @@ bool copy_atomic(const char *from, const char *to)
     fclose(in);
     return ok;
 }
+
+const std::vector<std::string> &failed_writes() { return failures; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 enum class Output {
     Hidden,  // the command's output is kept off the screen while it is up
@@ -47,3 +48,6 @@ bool tmp_write(const char *path, const std::function<void(FILE *)> &fill);
 bool write_atomic(const char *path, const std::function<bool(FILE *)> &fill);
 // Copies FROM over TO the same way.
 bool copy_atomic(const char *from, const char *to);
+// The files write_atomic and copy_atomic could not replace in this run, as
+// "PATH: reason". leave() names them and ends with a failure status.
+const std::vector<std::string> &failed_writes();

@@ -2,6 +2,8 @@
 #include "support/terminal.h"
 
 #include "support/attribs.h"
+#include "support/builddir.h"
+#include "support/shell.h"
 
 #include <cerrno>
 #include <clocale>
@@ -28,6 +30,7 @@ std::string progname;
 void restore_and_leave(int sig)
 {
     screen_end();
+    remove_build_dir();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -232,6 +235,13 @@ void leave(int status)
         refresh();
         screen_end();
     }
+    // A file that could not be replaced kept its old contents: the run did
+    // not do all it was asked to.
+    for (const std::string &f : failed_writes())
+        fprintf(
+            stderr, "%s: %s; the file was left as it was.\n", program_name() ? program_name() : "installer", f.c_str());
+    if (status == 0 && !failed_writes().empty())
+        status = 1;
     fflush(stdout);
     fflush(stderr);
     exit(status);

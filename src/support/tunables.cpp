@@ -13,11 +13,11 @@
 #include <unistd.h>
 
 #include "support/attribs.h"
+#include "support/builddir.h"
 #include "support/logs.h"
 #include "support/shell.h"
 
 namespace {
-constexpr const char *TMPFILE = "/tmp/tmpfile.svi";
 
 constexpr long NAUTOPUSH_CURRENT_CAP = 1892;
 constexpr long NAUTOPUSH_MAX = 8192;
@@ -129,11 +129,7 @@ void idtune(const char *name, long value)
 
 void write_state(const char *state_file, int count)
 {
-    FILE *f = fopen(state_file, "w");
-    if (!f)
-        return;
-    fprintf(f, "%d\n", count);
-    fclose(f);
+    write_atomic(state_file, [count](FILE *f) { return fprintf(f, "%d\n", count) > 0; });
 }
 
 long merged_max(const std::string &own, const char *name, const Layout &l)
@@ -201,26 +197,27 @@ bool rewrite_tunable_max(std::istream &in, std::ostream &out, const char *name, 
 
 bool set_tunable_max(const char *file, const char *name, long value)
 {
-    sh("rm -f /tmp/tmpfile.svi");
+    sh(in_build_dir("rm -f /tmp/tmpfile.svi").c_str());
     std::ifstream in(file);
     if (!in)
         return false;
     std::ostringstream out;
     rewrite_tunable_max(in, out, name, value);
-    FILE *tmp = tmp_create(TMPFILE);
-    if (!tmp) {
-        perror(TMPFILE);
-        return false;
-    }
+    const std::string tmpfile = build_path("tmpfile.svi");
     const std::string &text = out.str();
-    bool ok = fwrite(text.data(), 1, text.size(), tmp) == text.size();
-    ok = (fclose(tmp) == 0) && ok;
-    // A short copy must not replace the tunable file.
-    if (!ok || !shell_safe(file))
+    if (!tmp_write(tmpfile.c_str(), [&text](FILE *f) { fwrite(text.data(), 1, text.size(), f); }))
         return false;
-    char cmd[512];
-    snprintf(cmd, sizeof cmd, "cp /tmp/tmpfile.svi %s", file);
-    return sh(cmd) == 0;
+    // Over the tunable file only whole: the old one stays on any failure.
+    return copy_atomic(tmpfile.c_str(), file);
+}
+
+void check_tunables_layout(bool removing) { settle_layout(removing); }
+
+std::vector<std::string> tunable_files(const char *state_file)
+{
+    std::string dir = MTUNE_DIR;
+    dir.pop_back();  // the directory itself, not what is in it
+    return {MTUNE_FILE, STUNE_FILE, dir, state_file};
 }
 
 int parse_state_count(std::istream &in)

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 constexpr const char *MTUNE_FILE = "/etc/conf/cf.d/mtune";
 constexpr const char *STUNE_FILE = "/etc/conf/cf.d/stune";
@@ -24,7 +25,8 @@ long read_tunable(const char *file, const char *name, int field);
 // "name\tdefault\tminimum\tmaximum\trest\n" (MAXMINOR's maximum as 0x%x).
 // Returns whether a line of NAME was rewritten.
 bool rewrite_tunable_max(std::istream &in, std::ostream &out, const char *name, long value);
-// Rewrites FILE that way (through /tmp/tmpfile.svi); false when it was left
+// Rewrites FILE that way (through tmpfile.svi in the build directory, then
+// copy_atomic); false when it was left
 // unchanged because it or the temporary file could not be used.
 bool set_tunable_max(const char *file, const char *name, long value);
 
@@ -49,3 +51,10 @@ constexpr long MAXMINOR_WANTED = 0xffff;
 void raise_tunables(int count, const char *state_file);
 // Give back what STATE_FILE records and record 0.
 void lower_tunables(const char *state_file);
+// The check raise_tunables (REMOVING false) or lower_tunables makes first:
+// ends the program when the tunable files cannot be reached. Called before
+// a run changes anything.
+void check_tunables_layout(bool removing);
+// The files raise_tunables may change for STATE_FILE: the tunable files,
+// the module tunable directory and the state file itself.
+std::vector<std::string> tunable_files(const char *state_file);

@@ -24,6 +24,8 @@ void run_dialogue()
     // The installation saved the dialogue's configuration; the merged tree
     // it went on with is not the file's.
     std::string failed = run.config_error;
+    if (failed.empty() && run.install_failed)
+        failed = "the driver package could not be installed";
     if (failed.empty() && run.config_saved && !copy_atomic("/etc/nurv/vexa/vexaconf.bak", "/etc/nurv/vexa/vexaconf"))
         failed = std::string("/etc/nurv/vexa/vexaconf: ") + strerror(errno);
     if (!failed.empty()) {

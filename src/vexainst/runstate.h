@@ -20,6 +20,9 @@ struct RunState {
     bool config_saved = false;
     // Why it was not ("path: system error"), empty when it was or was not tried.
     std::string config_error;
+    // idinstall could not install the new driver package: the old one was
+    // put back, the configuration file is not replaced, the run fails.
+    bool install_failed = false;
 
     // The configure and included flags of a family of the table.
     bool configures(const Family &f) const;

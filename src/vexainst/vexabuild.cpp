@@ -1,6 +1,6 @@
 // Driver package build and installation: merges the families that share
-// the vexa driver, writes the package to /tmp, installs it with the kernel
-// tools, and offers the kernel rebuild.
+// the vexa driver, writes the package to the private build directory,
+// installs it with the kernel tools, and offers the kernel rebuild.
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -9,7 +9,9 @@
 
 #include "config/families.h"
 #include "config/vexa.h"
+#include "support/builddir.h"
 #include "support/common.h"
+#include "support/kept_package.h"
 #include "support/logs.h"
 #include "support/nscr/header.h"
 #include "support/shell.h"
@@ -90,12 +92,21 @@ bool install_vexa_package()
     case ToolResult::Ok:
         return true;
     case ToolResult::NotRun:
-        log_text("\tCannot create /tmp/instlog and /tmp/nurvlog; idinstall -a vexa not run.\n");
+        log_text("\tCannot create instlog and nurvlog; idinstall -a vexa not run.\n");
         return false;
     default:
-        log_text("\tidinstall -a vexa failed; its messages are in /tmp/instlog.\n");
+        log_text("\tidinstall -a vexa failed; the driver installed before is kept.\n");
         return false;
     }
+}
+
+// Every check that can stop the run, made before the first change to the
+// system: the sizing file the space file needs and the tunable files.
+void check_before_acting()
+{
+    if (!read_sizing().ok)
+        leave(1);  // the file belongs to the driver package: a silent end
+    check_tunables_layout(false);
 }
 
 }  // namespace
@@ -130,6 +141,7 @@ int Install()
 
     // 4.
     const int total = count_ports();
+    check_before_acting();
 
     // 5.
     ProgressWindow win("Error return from newwin.", "vexa_install");
@@ -140,11 +152,11 @@ int Install()
     // 6.
     vexalog = fopen(VEXALOG, "w");
     log_text("BEGIN:\tvexa installation.\n\n");
-    log_text("\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n");
+    const std::string cp_driver = in_build_dir("cp /etc/nurv/vexa/Driver.o /tmp/Driver.o");
+    log_text(("\t" + cp_driver + "\n").c_str());
 
     // 7.
-    if (tmp_reserve("/tmp/Driver.o"))
-        sh("cp /etc/nurv/vexa/Driver.o /tmp/Driver.o");
+    sh(cp_driver.c_str());
     sh("rm -f /dev/term/a[0-9][0-9a-f][sm]");
     sh("rm -f /dev/pra[0-9][0-9a-f][sm]");
 
@@ -153,50 +165,52 @@ int Install()
     log_text("\tCreating Space.c file...\n");
     const bool mp = release_is_mp();
     const bool ncrm = access("/stand/unix.ncrm", F_OK) == 0;
-    {
-        // Without the file the sizing is still read: a missing sizing file
-        // ends the run here.
-        FILE *f = tmp_create_reported("/tmp/Space.c");
-        FILE *sink = f ? f : fopen("/dev/null", "w");
-        if (sink) {
-            Generate(sink, ncrm, mp);
-            fclose(sink);
-        }
-    }
+    tmp_write(build_path("Space.c").c_str(), [ncrm, mp](FILE *f) { Generate(f, ncrm, mp); });
 
     // 9.
-    tmp_write("/tmp/Node", [](FILE *f) { write_node_list(f); });
-    if (tmp_clear_target("/tmp/vexa.nodes"))
-        sh("mv /tmp/Node /tmp/vexa.nodes");
+    tmp_write(build_path("Node").c_str(), [](FILE *f) { write_node_list(f); });
+    sh(in_build_dir("mv /tmp/Node /tmp/vexa.nodes").c_str());
 
     // 10.
     win.line("Creating Rc file...");
     log_text("\tCreating Rc file...\n\n");
     MdeviceForm form = find_mdevice_form();
-    tmp_write("/tmp/Rc", [form](FILE *f) { write_rc(f, form); });
+    tmp_write(build_path("Rc").c_str(), [form](FILE *f) { write_rc(f, form); });
     if (form == MdeviceForm::None) {
         win.line("WARNING: This system does not have a mdevice file");
         win.line("and mdevice directory...");
     }
     log_text("\tFinished Rc file...\n\n");
-    if (tmp_clear_target("/tmp/vexa.rc"))
-        sh("mv /tmp/Rc /tmp/vexa.rc");
+    sh(in_build_dir("mv /tmp/Rc /tmp/vexa.rc").c_str());
 
-    // 11.
+    // 11. Given back if the driver cannot be installed.
+    KeptFiles tunables("tunables", tunable_files(VEXA_TUNABLE_STATE));
     raise_tunables(2 * total, VEXA_TUNABLE_STATE);
 
     // 12.
     win.line("Creating Master and System files...");
     log_text("\tCreating Master and System files...\n");
     bool depend = access("/etc/conf/pack.d/nscr/Driver.o", F_OK) == 0 || nscr_install_chosen;
-    tmp_write("/tmp/Master", [&](FILE *f) { write_master(f, mp, depend, total); });
-    tmp_write("/tmp/System", [mp](FILE *f) { write_system(f, mp); });
+    tmp_write(build_path("Master").c_str(), [&](FILE *f) { write_master(f, mp, depend, total); });
+    tmp_write(build_path("System").c_str(), [mp](FILE *f) { write_system(f, mp); });
 
-    // 13.
-    sh("cd /tmp;/etc/conf/bin/idinstall -d vexa");
+    // 13. The boot script and its node list go with the new driver only;
+    // a driver that cannot be installed leaves the old one in place.
+    KeptPackage kept("vexa");
+    sh(in_build_dir("cd /tmp;/etc/conf/bin/idinstall -d vexa").c_str());
     const bool installed = install_vexa_package();
-    sh("mv /tmp/vexa.rc /etc/rc2.d/S22vexa");
-    sh("cp /tmp/vexa.nodes /etc/.vexa.nodes");
+    if (installed) {
+        copy_atomic(build_path("vexa.rc").c_str(), "/etc/rc2.d/S22vexa");
+        copy_atomic(build_path("vexa.nodes").c_str(), "/etc/.vexa.nodes");
+    } else {
+        kept.restore();
+        tunables.restore();
+        // The nodes removed in step 7 belong to the driver that stays: its
+        // own boot script makes them again, as at the next boot.
+        if (access("/etc/rc2.d/S22vexa", F_OK) == 0)
+            sh("cd / && sh /etc/rc2.d/S22vexa");
+        run.install_failed = true;
+    }
 
     // 14.
     InstallStub();
@@ -226,7 +240,7 @@ int Install()
     // 19.
     bool rebuild = false;
     if (!installed) {
-        // A kernel built now would lack the driver.
+        // A kernel built now would not have the new driver.
         show_line(win.win(), win.row, "The driver could not be installed; the kernel is not rebuilt.");
         press_any_key(win.win(), win.row + 1, 2, "Please press any key to continue: ");
     } else {
@@ -236,8 +250,8 @@ int Install()
     win.close();
     if (rebuild) {
         relink_kernel();
-    } else if (tmp_reserve(RELINK_LOG)) {
-        sh("echo \"1\" >/tmp/relink_log");
+    } else {
+        write_relink_log(false);
     }
     return 1;
 }

@@ -1,5 +1,6 @@
 // The vexa driver package: generators for its files, and the installation
-// steps that write them to /tmp and hand them to the kernel tools.
+// steps that write them to the build directory and hand them to the kernel
+// tools.
 //
 // Every generated file is a function writing to an open stream, so that the
 // exact bytes can be checked without a terminal or an emulated root. The

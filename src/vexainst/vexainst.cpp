@@ -1,6 +1,7 @@
 // vexainst: configures and installs the multi-board vexa driver.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 #include "config/families.h"
@@ -142,6 +143,11 @@ int main(int argc, char **argv)
             run_sibling_dialogue("-s", "/etc/nurv/vexa/wavxconf");
         if (access("/etc/nurv/vexa/ABORT", F_OK) != 0) {
             Install();
+            if (run.install_failed) {
+                std::string msg = std::string(program_name()) +
+                    ": the driver package could not be installed; the one installed before is kept.\n";
+                leave_with(msg.c_str(), 1);
+            }
         } else {
             if (!run.had_pczk)
                 sh("rm -f /etc/nurv/vexa/PCZK");

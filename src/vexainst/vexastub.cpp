@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include "config/vexa.h"
+#include "support/builddir.h"
 #include "support/common.h"
+#include "support/kept_package.h"
 #include "support/logs.h"
 #include "support/nscr/package.h"
 #include "support/shell.h"
@@ -56,17 +58,17 @@ void InstallStub()
         return true;
     });
     sh("chmod 755 /etc/rc2.d/S21vex1");
-    tmp_write("/tmp/Master", write_stub_master);
-    tmp_write("/tmp/System", write_stub_system);
-    if (tmp_reserve("/tmp/Driver.o"))
-        sh("cp /etc/nurv/vexa/stubDriver.o /tmp/Driver.o");
-    sh("cd /tmp;/etc/conf/bin/idinstall -d vex1");
-    if (tmp_reserve("/tmp/Node"))
-        sh("echo \"vex1 vexadl c 0\" > /tmp/Node");
+    tmp_write(build_path("Master").c_str(), write_stub_master);
+    tmp_write(build_path("System").c_str(), write_stub_system);
+    sh(in_build_dir("cp /etc/nurv/vexa/stubDriver.o /tmp/Driver.o").c_str());
+    KeptPackage kept("vex1");
+    sh(in_build_dir("cd /tmp;/etc/conf/bin/idinstall -d vex1").c_str());
+    sh(in_build_dir("echo \"vex1 vexadl c 0\" > /tmp/Node").c_str());
     // A space file left behind by a failed driver installation is not the
     // stub's.
-    unlink("/tmp/Space.c");
-    sh("cd /tmp;/etc/conf/bin/idinstall -a vex1");
+    unlink(build_path("Space.c").c_str());
+    if (sh(in_build_dir("cd /tmp;/etc/conf/bin/idinstall -a vex1").c_str()) != 0)
+        kept.restore();
 }
 
 // ------------------------------------------------------- screen multiplexer

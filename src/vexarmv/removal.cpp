@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "config/vexa.h"
+#include "support/builddir.h"
 #include "support/logs.h"
 #include "support/nscr/header.h"
 #include "support/shell.h"
@@ -19,8 +20,6 @@
 namespace {
 constexpr const char *VEXA_DIR = "/etc/nurv/vexa/";
 constexpr const char *RMVLOG = "/etc/nurv/vexa/rmvlog";
-constexpr const char *ERRFILE = "/tmp/vexa.err";
-constexpr const char *REMLIST = "/tmp/remlist.vexa";
 
 bool is_dir(const char *path)
 {
@@ -143,12 +142,15 @@ bool Remover::uninstall(const char *driver)
 {
     char cmd[96];
     snprintf(cmd, sizeof cmd, "/etc/conf/bin/idinstall -e -d %s 2>/tmp/vexa.err", driver);
-    std::string why = "/tmp/vexa.err could not be created";
-    if (tmp_reserve(ERRFILE)) {
-        sh(cmd);
+    // Read back for the message: in the build directory, where no one else
+    // can put a file.
+    const std::string errfile = build_path("vexa.err");
+    std::string why = "vexa.err could not be created";
+    if (tmp_reserve(errfile.c_str())) {
+        sh(in_build_dir(cmd).c_str());
         if (!is_dir(pack_dir(driver).c_str()))
             return true;
-        std::ifstream err(ERRFILE);
+        std::ifstream err(errfile);
         if (!std::getline(err, why) || why.empty())
             why = "no message";
     }
@@ -174,10 +176,11 @@ void Remover::driver_kept()
 
 void Remover::remove_services(const std::string &listing)
 {
-    if (!tmp_reserve(REMLIST))
+    const std::string remlist = build_path("remlist.vexa");
+    if (!tmp_reserve(remlist.c_str()))
         return;
-    sh(listing.c_str());
-    std::ifstream in(REMLIST);
+    sh(in_build_dir(listing).c_str());
+    std::ifstream in(remlist);
     std::string line;
     while (std::getline(in, line)) {
         PmService s;
@@ -217,6 +220,9 @@ void Remover::remove_port_monitors()
 
 void Remover::run()
 {
+    // The tunables are given back at the end: a system whose tunable files
+    // cannot be reached stops the run before anything is removed.
+    check_tunables_layout(true);
     char text[160];
     for (const Family *f : r_.selected.families)
         sh(f->unmark_command);
@@ -273,8 +279,8 @@ void Remover::run()
         win_.say("change you specified.");
         if (win_.ask("Do you want to rebuild the kernel now (y/n)? "))
             relink_kernel();
-        else if (tmp_reserve(RELINK_LOG))
-            sh("echo \"1\" >/tmp/relink_log");
+        else
+            write_relink_log(false);
     } else {
         screen_suspend();
         int status = sh("/etc/nurv/install.vexa -q", Output::Shown);

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "screen_harness.h"
 
 using namespace screentest;
@@ -108,9 +111,10 @@ TEST_F(BuildRun, RegeneratedDriverIsWhatTheKernelAndTheBootScriptSee)
         "vexa\tY\t44\t0\t0\t0\t0\t0\t00000\t00000\n"
         "vexa\tY\t8\t0\t0\t0\t104\t104\t00000\t00000\n"
         "vexa\tY\t4\t0\t0\t0\t0\t0\t00000\t00000\n");
-    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or(""),
+    // The package is put together in the run's private directory.
+    EXPECT_EQ(mask_build_dir(read_upper(o.state_dir, "/etc/nurv/vexa/vexalog").value_or("")),
         "BEGIN:\tvexa installation.\n\n"
-        "\tcp /etc/nurv/vexa/Driver.o /tmp/Driver.o\n"
+        "\tcp /etc/nurv/vexa/Driver.o <build>/Driver.o\n"
         "\tCreating Space.c file...\n"
         "\tCreating Rc file...\n\n"
         "\tFinished Rc file...\n\n"
@@ -244,6 +248,59 @@ TEST_F(BuildRun, FailingDriverInstallationShowsItsLog)
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
 }
 
+// A driver that cannot be installed (idinstall fails halfway) leaves the
+// installed one, the tunables raised for it and its state as they were.
+TEST_F(BuildRun, FailedInstallationLeavesTheSystemAsItWas)
+{
+    Options o;
+    o.state_dir = fresh_state("build-fail-restore");
+    seed(o.state_dir, {"vexa"});
+    {
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        ASSERT_EQ(s.exit_status(), 0) << s.stderr_text();
+    }
+    // The installed driver's nodes, as its boot script makes them.
+    const std::string M = mdevice_major(o.state_dir, "vexa");
+    ASSERT_EQ(run_in_root(o.state_dir, {"/bin/sh", "-c", "cd / && sh /etc/rc2.d/S22vexa"}), 0);
+    const std::string node_check = "stat -c '%t:%T' /dev/term/a01m /dev/pra01s";
+    std::string nodes;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", node_check}, &nodes);
+    ASSERT_FALSE(nodes.empty());
+    const char *const kept[] = {"/etc/conf/cf.d/mdevice", "/etc/conf/cf.d/mtune", "/etc/conf/cf.d/stune",
+        "/etc/nurv/vexa/tunable", "/etc/conf/sdevice.d/vexa", "/etc/conf/pack.d/vexa/space.c", "/etc/.vexa.nodes",
+        "/etc/rc2.d/S22vexa"};
+    std::vector<std::string> before;
+    for (const char *path : kept)
+        before.push_back(read_upper(o.state_dir, path).value_or("<none>"));
+    ASSERT_NE(before[3], "<none>");
+
+    // More boards, more ports: the new driver would raise the tunables.
+    seed(o.state_dir, {"pczk"});
+    write_upper(o.state_dir, "/etc/conf/idinstall.fail", "vexa\n");
+    Session s(o, {VEXAINST});
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_text("The driver could not be installed; the kernel is not rebuilt.", 20000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_NE(s.stderr_text().find("the driver package could not be installed; the one installed before is kept."),
+        std::string::npos)
+        << s.stderr_text();
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_EQ(read_upper(o.state_dir, kept[i]).value_or("<none>"), before[i]) << kept[i];
+    EXPECT_EQ(mdevice_major(o.state_dir, "vexa"), M);
+    std::string after;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", node_check}, &after);
+    EXPECT_EQ(after, nodes);
+    // The stub, a package of its own, was installed as usual.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vex1/Driver.o"));
+    EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
+}
+
 TEST_F(BuildRun, MoreThanSevenBoardsAreRefused)
 {
     Options o;
@@ -256,6 +313,38 @@ TEST_F(BuildRun, MoreThanSevenBoardsAreRefused)
     EXPECT_EQ(s.exit_status(), 1);
     EXPECT_FALSE(read_state_tmp(o.state_dir, "Space.c").has_value());
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
+}
+
+// A run that a check stops has changed nothing: the device nodes of the
+// installed driver are still there.
+TEST_F(BuildRun, ChecksThatStopTheRunComeBeforeTheNodesGo)
+{
+    const struct {
+        const char *name, *break_it, *message;
+    } cases[] = {
+        {"siz", "rm /etc/nurv/vexa/vexa.siz", ""},
+        {"cfd", "rm -rf /etc/conf/cf.d", "Can't access to /etc/conf/cf.d directory."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Options o;
+        o.state_dir = fresh_state(std::string("build-checks-") + c.name);
+        seed(o.state_dir, {"vexa"});
+        ASSERT_EQ(
+            run_in_root(o.state_dir,
+                {"/bin/sh", "-c",
+                    std::string("mkdir -p /dev/term && mknod /dev/term/a00m c 60 0 && mknod /dev/pra00s c 60 3 && ") +
+                        c.break_it}),
+            0);
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_exit(60000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 1);
+        EXPECT_NE(s.stderr_text().find(c.message), std::string::npos) << s.stderr_text();
+        std::string out;
+        run_in_root(o.state_dir, {"/bin/sh", "-c", "test -c /dev/term/a00m && test -c /dev/pra00s && echo kept"}, &out);
+        EXPECT_EQ(out, "kept\n");
+        EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa"));
+    }
 }
 
 TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
@@ -280,6 +369,108 @@ TEST_F(BuildRun, LinksPlantedInTmpAreNotWrittenThrough)
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
     EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
+}
+
+// What another user can leave at a name in the root's /tmp.
+enum class Plant { File, Link, Directory, Fifo };
+
+// Puts KIND at STATE's /tmp/NAME, owned by uid 1000 as another user's would
+// be; a file holds an entry of that user's own, with "planted" in it.
+void plant(const std::string &state, const std::string &name, Plant kind)
+{
+    fs::path tmp = fs::path(state) / "tmp";
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    fs::path p = tmp / name;
+    switch (kind) {
+    case Plant::File:
+        std::ofstream(p) << (name == "Node" ? "vexa planted c 0\n" : "int planted;\n");
+        chmod(p.c_str(), 0666);
+        break;
+    case Plant::Link:
+        fs::create_symlink("/etc/nurv/vexa/victim", p);
+        break;
+    case Plant::Directory:
+        fs::create_directory(p);
+        chmod(p.c_str(), 0777);
+        break;
+    case Plant::Fifo:
+        ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+        break;
+    }
+    ASSERT_EQ(lchown(p.c_str(), 1000, 1000), 0);
+}
+
+// Every name in /tmp the package build, the log review and the tunables
+// would use.
+const char *const TMP_NAMES[] = {"Space.c", "Node", "Rc", "Master", "System", "Driver.o", "vexa.nodes", "vexa.rc",
+    "instlog", "nurvlog", "tmpfile.svi", "tmpfile.nscr"};
+
+// Nothing in the kernel configuration, the boot scripts or the node list
+// came from another user, and the boot script is root's own file.
+void expect_nothing_planted_installed(const std::string &state)
+{
+    std::string out;
+    run_in_root(state,
+        {"/bin/sh", "-c", "grep -rl planted /etc/conf /etc/rc2.d /etc/.vexa.nodes; stat -c '%F %u' /etc/rc2.d/S22vexa"},
+        &out);
+    EXPECT_EQ(out, "regular file 0\n");
+    EXPECT_FALSE(upper_exists(state, "/etc/nurv/vexa/victim"));
+}
+
+TEST_F(BuildRun, FilesOtherUsersPlantInTmpNeverReachThePackage)
+{
+    for (Plant kind : {Plant::File, Plant::Link, Plant::Directory, Plant::Fifo}) {
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)));
+        Options o;
+        o.state_dir = fresh_state("build-planted-" + std::to_string(static_cast<int>(kind)));
+        seed(o.state_dir, {"vexa"});
+        for (const char *name : TMP_NAMES)
+            plant(o.state_dir, name, kind);
+        Session s(o, {VEXAINST});
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+        EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+        // The run installed all the same, from its own files.
+        EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+        EXPECT_NE(read_upper(o.state_dir, "/etc/.vexa.nodes").value_or("").find("a01m 0\n"), std::string::npos);
+        EXPECT_NE(read_upper(o.state_dir, "/etc/rc2.d/S22vexa").value_or("").find("devmajor=$6"), std::string::npos);
+        expect_nothing_planted_installed(o.state_dir);
+        // What was planted is as it was, and the run's own directory went.
+        for (const char *name : TMP_NAMES) {
+            struct stat st;
+            ASSERT_EQ(lstat((o.state_dir + "/tmp/" + name).c_str(), &st), 0) << name;
+            EXPECT_EQ(st.st_uid, 1000u) << name;
+        }
+        EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
+    }
+}
+
+// Another user re-creating the package names in /tmp in a loop while the
+// run builds and installs its packages gets nothing of theirs in.
+TEST_F(BuildRun, AnotherUserRacingForTheTmpNamesGetsNothingIn)
+{
+    Options o;
+    o.state_dir = fresh_state("build-race");
+    seed(o.state_dir, {"vexa"});
+    const std::string loop = "i=0; while [ ! -e /tmp/stop ] && [ $i -lt 5000 ]; do "
+                             "for n in Space.c Node Master System Driver.o Rc vexa.rc vexa.nodes; do "
+                             "rm -rf /tmp/$n 2>/dev/null; echo 'vexa planted c 0' >/tmp/$n 2>/dev/null; done; "
+                             "i=$((i + 1)); done";
+    const std::string script = "setpriv --reuid=1000 --regid=1000 --clear-groups /bin/sh -c \"$1\" & " +
+        std::string(VEXAINST) + "; st=$?; : >/tmp/stop; wait; exit $st";
+    Session s(o, {"/bin/sh", "-c", script, "sh", loop});
+    ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_exit(60000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 0) << s.stderr_text();
+    // The loop did run beside the installation.
+    struct stat st;
+    ASSERT_EQ(lstat((o.state_dir + "/tmp/Space.c").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 1000u);
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/vexa/space.c"));
+    expect_nothing_planted_installed(o.state_dir);
 }
 
 TEST_F(BuildRun, PortFormValidationOffAndTheSystemFormKept)

@@ -1049,6 +1049,45 @@ std::pair<int, int> Session::cursor() const
 
 std::string svr4root_path() { return HARNESS_SVR4ROOT; }
 std::string image_dir() { return HARNESS_SVR4_IMAGE; }
+std::string mask_build_dir(const std::string &text)
+{
+    const std::string prefix = "/tmp/nurv";
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t at = text.find(prefix, i);
+        if (at == std::string::npos) {
+            out.append(text, i, std::string::npos);
+            break;
+        }
+        size_t end = at + prefix.size();
+        size_t n = 0;
+        while (n < 6 && end + n < text.size() && isalnum(static_cast<unsigned char>(text[end + n])))
+            n++;
+        out.append(text, i, at - i);
+        if (n == 6) {
+            out += "<build>";
+            i = end + 6;
+        } else {
+            out += prefix;
+            i = end;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> build_dirs_left(const std::string &state)
+{
+    std::vector<std::string> left;
+    std::error_code ec;
+    for (const auto &e : std::filesystem::directory_iterator(state + "/tmp", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("nurv", 0) == 0 && name.size() == 10)
+            left.push_back(name);
+    }
+    return left;
+}
+
 bool has_line(const std::string &text, const std::string &line)
 {
     std::istringstream in(text);

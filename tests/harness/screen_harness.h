@@ -226,6 +226,12 @@ int run_in_root(const std::string &state, const std::vector<std::string> &argv, 
 // The character major the root's mdevice gives DRIVER ("" when none).
 std::string mdevice_major(const std::string &state, const char *driver);
 
+// TEXT with every private build directory of a run ("/tmp/nurv" and six
+// letters or digits) written as "<build>", for comparing logs that name it.
+std::string mask_build_dir(const std::string &text);
+// The build directories a run left in the root's /tmp (none when it ended).
+std::vector<std::string> build_dirs_left(const std::string &state);
+
 // Directory of the harness's own terminfo entries (AT386).
 std::string terminfo_dir();
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "screen_harness.h"
 
@@ -83,9 +85,9 @@ TEST_F(PmczzInstallRun, TwoBoardsInstalledBuiltAndTheirNodesMade)
         "pczz\tY\t48\t0\t0\t0\t300\t300\t0\t0\n");
     EXPECT_EQ(read_upper(o.state_dir, "/etc/conf/node.d/pcz1").value_or(""), "pcz1 pczzdl c 0\n");
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1/space.c"));
-    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/pczz/pczzlog").value_or(""),
+    EXPECT_EQ(mask_build_dir(read_upper(o.state_dir, "/etc/nurv/pczz/pczzlog").value_or("")),
         "BEGIN:\tNurv Z* installation.\n\n"
-        "\tcp /etc/nurv/pczz/Driver.o /tmp/Driver.o\n"
+        "\tcp /etc/nurv/pczz/Driver.o <build>/Driver.o\n"
         "\tCreating Space.c file...\n"
         "\tCreating Master file...\n"
         "\tCreating System file...\n\n"
@@ -191,15 +193,17 @@ TEST_F(PmczzInstallRun, FailedDriverInstallationKeepsTheBootScriptOut)
 {
     Options o;
     o.state_dir = fresh_state("pmczz-fail");
-    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+    const std::string old = "config_begin board Nurv_8j io 0x200 mem 0x0D0000 config_end\n";
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", old);
     write_upper(o.state_dir, "/etc/nurv/pczz/Driver.o", "not an object file\n");
     Session s(o, {PMCZZ_PROBE, "p"});
     ASSERT_TRUE(s.wait_text("Please press any key to continue: ", 60000)) << s.text();
     s.type(" ");
     ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
     s.type("n");
-    const std::string prompt = "Do you want to rebuild the kernel now (y/n)? ";
-    ASSERT_TRUE(s.wait_text(prompt, 60000)) << s.text();
+    // A kernel built now would lack the driver: no rebuild is offered.
+    const std::string refused = "The driver could not be installed; the kernel is not rebuilt.";
+    ASSERT_TRUE(s.wait_text(refused, 60000)) << s.text();
     s.wait_quiet();
     // The window spans rows 5 to 20 (screen lines - 8), one line a step.
     EXPECT_EQ(s.region(6, 9, 1, 36), "Configuring Nurv Z* device driver...");
@@ -208,17 +212,22 @@ TEST_F(PmczzInstallRun, FailedDriverInstallationKeepsTheBootScriptOut)
     EXPECT_EQ(s.region(9, 9, 1, 23), "Creating System file...");
     EXPECT_EQ(s.region(10, 9, 1, 19), "Creating Rc file...");
     EXPECT_EQ(s.region(11, 9, 1, 28), "Installing Nurv Z* driver...");
-    EXPECT_EQ(s.region(12, 9, 1, static_cast<int>(prompt.size())), prompt);
+    EXPECT_EQ(s.region(12, 9, 1, static_cast<int>(refused.size())), refused);
     EXPECT_EQ(s.cell(20, 7).text, "└") << s.text();
-    s.type("n");
+    EXPECT_FALSE(s.contains("Do you want to rebuild the kernel now"));
+    s.type(" ");
     ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/rc2.d/S22pczz"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz"));
     EXPECT_TRUE(upper_exists(o.state_dir, "/etc/rc0.d/K20pczz"));
     EXPECT_EQ(read_state_tmp(o.state_dir, "relink_log").value_or(""), "1\n");
     EXPECT_NE(read_upper(o.state_dir, "/etc/nurv/pczz/pczzlog").value_or("").find("failed"), std::string::npos);
+    // The configuration of the driver that is not installed stays out.
+    EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/pczz/pczzconf").value_or(""), old);
 }
 
-TEST_F(PmczzInstallRun, MissingSizeFileEndsTheRunBeforeTheDriver)
+TEST_F(PmczzInstallRun, MissingSizeFileEndsTheRunBeforeAnyPackage)
 {
     Options o;
     o.state_dir = fresh_state("pmczz-nosiz");
@@ -226,14 +235,59 @@ TEST_F(PmczzInstallRun, MissingSizeFileEndsTheRunBeforeTheDriver)
     write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", old);
     run_in_root(o.state_dir, {"/bin/rm", "/etc/nurv/pczz/pczz.siz"});
     Session s(o, {PMCZZ_PROBE, "p"});
-    ASSERT_TRUE(s.wait_text("NPA stub driver configuration completed.", 60000)) << s.text();
-    s.type(" ");
-    ASSERT_TRUE(s.wait_exit(20000)) << s.text();
+    ASSERT_TRUE(s.wait_exit(60000)) << s.text();
     EXPECT_EQ(s.exit_status(), 1);
+    // Checked before the stub, the driver or the file was touched.
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1"));
     EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz"));
-    // The file keeps what it said; only the backup has the new text.
     EXPECT_EQ(read_upper(o.state_dir, "/etc/nurv/pczz/pczzconf").value_or(""), old);
-    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+}
+
+TEST_F(PmczzInstallRun, FilesOtherUsersPlantInTmpNeverReachThePackages)
+{
+    Options o;
+    o.state_dir = fresh_state("pmczz-planted");
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+    fs::path tmp = fs::path(o.state_dir) / "tmp";
+    fs::create_directories(tmp);
+    fs::permissions(tmp, fs::perms::all | fs::perms::sticky_bit);
+    // Every name the multiplexer, the stub and the driver would use, each
+    // kind of file another user can leave there in turn.
+    const char *const names[] = {"Space.c", "Node", "Rc", "Master", "System", "Driver.o", "pczz.rc", "instlog",
+        "nurvlog", "tmpfile.svi", "tmpfile.nscr"};
+    int i = 0;
+    for (const char *name : names) {
+        fs::path p = tmp / name;
+        switch (i++ % 4) {
+        case 0:
+            std::ofstream(p) << (std::string(name) == "Node" ? "pcz1 planted c 0\n" : "int planted;\n");
+            break;
+        case 1:
+            fs::create_symlink("/etc/nurv/pczz/victim", p);
+            break;
+        case 2:
+            fs::create_directory(p);
+            break;
+        default:
+            ASSERT_EQ(mkfifo(p.c_str(), 0666), 0);
+        }
+        ASSERT_EQ(lchown(p.c_str(), 1000, 1000), 0);
+    }
+    Session s(o, {PMCZZ_PROBE, "p", "8"});
+    ASSERT_TRUE(s.wait_text("Nscr driver configuration completed.", 60000)) << s.text();
+    s.type(" ");
+    finish_with_rebuild(s, false);
+
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/nscr/space.c"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1/Driver.o"));
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/conf/pack.d/pczz/space.c"));
+    std::string out;
+    run_in_root(o.state_dir,
+        {"/bin/sh", "-c", "grep -rl planted /etc/conf /etc/rc2.d; stat -c '%F %u' /etc/rc2.d/S22pczz"}, &out);
+    EXPECT_EQ(out, "regular file 0\n");
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/victim"));
+    EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
 }
 
 TEST_F(PmczzInstallRun, SiblingFamiliesOnlyRewriteTheirFile)

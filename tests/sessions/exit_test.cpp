@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "screen_harness.h"
 
@@ -81,6 +82,8 @@ TEST_F(Exits, SignalWhileAToolRunsGivesTheTerminalBack)
     ASSERT_TRUE(s.wait_exit(20000)) << s.text();
     EXPECT_NE(s.exit_status(), 0);
     EXPECT_TRUE(terminal_given_back(s));
+    // The package being put together went with the program.
+    EXPECT_TRUE(build_dirs_left(o.state_dir).empty());
 }
 
 TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
@@ -117,6 +120,11 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
                                    "device); /etc/nurv/vexa/vexaconf is unchanged."),
         std::string::npos)
         << s.stderr_text();
+    // The other files of the full directory are named with the reason too.
+    EXPECT_NE(
+        s.stderr_text().find("vexainst: /etc/nurv/vexa/tunable: No space left on device; the file was left as it was."),
+        std::string::npos)
+        << s.stderr_text();
     EXPECT_EQ(read_state_tmp(o.state_dir, "vexaconf.after").value_or("<none>"), ZVM);
     std::string list = read_state_tmp(o.state_dir, "vexa.list").value_or("");
     EXPECT_EQ(list.find("vexaconf.bak"), std::string::npos) << list;
@@ -125,8 +133,10 @@ TEST_F(Exits, FullFileSystemKeepsTheConfigurationFile)
 
 // Through the Zvm dialogue to the installation; the board's I/O address is
 // changed so that the file the run saves differs from the one it read.
-// Returns when the last key has been sent.
-void zvm_dialogue_to_install(Session &s)
+// Returns when the last key has been sent. NSCR_KEY: a Space on the options
+// screen (no multiplexer on a first run; a later run starts from the last
+// choice).
+void zvm_dialogue_to_install(Session &s, bool nscr_key = true)
 {
     ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
     s.wait_quiet(400, 20000);
@@ -139,8 +149,10 @@ void zvm_dialogue_to_install(Session &s)
     s.key(Key::F5);
     ASSERT_TRUE(s.wait_text("Nscreen/Altpin", 20000)) << s.text();
     s.wait_quiet(400, 20000);
-    s.type(" ");  // no multiplexer
-    s.wait_quiet(400, 20000);
+    if (nscr_key) {
+        s.type(" ");  // no multiplexer
+        s.wait_quiet(400, 20000);
+    }
     s.key(Key::F5);
 }
 
@@ -188,6 +200,45 @@ TEST_F(Exits, KilledAtAnyMomentLeavesTheOldOrTheNewConfiguration)
     // The kills fell before and after the save.
     EXPECT_TRUE(saw_old);
     EXPECT_TRUE(saw_new);
+}
+
+TEST_F(Exits, FailedDriverInstallationKeepsTheOldDriverAndTheConfiguration)
+{
+    Options o;
+    o.state_dir = fresh_state("exit-idinstall-fail");
+    write_upper(o.state_dir, CONF, ZVM);
+    {
+        Session s(o, {VEXAINST, "-e", "-i"});
+        zvm_dialogue_to_install(s);
+        ASSERT_TRUE(s.wait_text("Do you want to rebuild the kernel now (y/n)? ", 60000)) << s.text();
+        s.type("n");
+        ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+        ASSERT_EQ(s.exit_status(), 0) << s.stderr_text();
+    }
+    const char *const installed[] = {CONF, "/etc/conf/cf.d/mdevice", "/etc/conf/sdevice.d/vexa",
+        "/etc/conf/pack.d/vexa/space.c", "/etc/conf/pack.d/vexa/Driver.o", "/etc/rc2.d/S22vexa", "/etc/.vexa.nodes"};
+    std::vector<std::string> before;
+    for (const char *path : installed)
+        before.push_back(read_upper(o.state_dir, path).value_or("<none>"));
+    ASSERT_EQ(before[3].find("<none>"), std::string::npos);
+
+    // The next installation fails halfway, after idinstall made the package
+    // directory and the device table line.
+    write_upper(o.state_dir, "/etc/conf/idinstall.fail", "vexa\n");
+    Session s(o, {VEXAINST, "-e", "-i"});
+    zvm_dialogue_to_install(s, false);
+    ASSERT_TRUE(s.wait_text("Do you want to review the error log file (y/n)? ", 60000)) << s.text();
+    s.type("n");
+    ASSERT_TRUE(s.wait_text("The driver could not be installed; the kernel is not rebuilt.", 30000)) << s.text();
+    s.type(" ");
+    ASSERT_TRUE(s.wait_exit(30000)) << s.text();
+    EXPECT_EQ(s.exit_status(), 1);
+    EXPECT_NE(s.stderr_text().find("the configuration was not saved (the driver package could not be installed); "
+                                   "/etc/nurv/vexa/vexaconf is unchanged."),
+        std::string::npos)
+        << s.stderr_text();
+    for (size_t i = 0; i < before.size(); i++)
+        EXPECT_EQ(read_upper(o.state_dir, installed[i]).value_or("<none>"), before[i]) << installed[i];
 }
 
 // ---------------------------------------------------------- on a screen
@@ -337,6 +388,42 @@ TEST_F(Exits, SecondRunStopsBeforeTouchingAnything)
     // the lock went with the first run
     std::string out;
     run_in_root(o.state_dir, {"/bin/sh", "-c", std::string(VEXAINST) + " -e -i </dev/null 2>&1"}, &out);
+    EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
+}
+
+TEST_F(Exits, EveryProgramWaitsItsTurnAndAKilledRunFreesTheLock)
+{
+    Options o = board_screen_root("exit-lock-all");
+    write_upper(o.state_dir, "/etc/nurv/vexa/VEXA", "TRUE\n");
+    write_upper(o.state_dir, "/etc/nurv/pczz/pczzconf", sample("pczzconf"));
+    const std::string script = std::string(VEXAINST) +
+        " -e -i </dev/tty & echo $! >/tmp/first.pid; sleep 2; "
+        "pmczzinst -p 2>/tmp/pmczz.err; echo $? >/tmp/pmczz.status; "
+        "vexarmv -e 2>/tmp/rmv.err; echo $? >/tmp/rmv.status; wait";
+    Session s(o, {"/bin/sh", "-c", script});
+    ASSERT_TRUE(s.wait_text("Board Configuration", 20000)) << s.text();
+    for (int i = 0; i < 100 && !read_state_tmp(o.state_dir, "rmv.status"); i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const char *p : {"pmczzinst", "vexarmv"}) {
+        const std::string name = std::string(p) == "pmczzinst" ? "pmczz" : "rmv";
+        EXPECT_EQ(read_state_tmp(o.state_dir, name + ".status").value_or(""), "1\n") << p;
+        EXPECT_EQ(read_state_tmp(o.state_dir, name + ".err").value_or(""),
+            std::string(p) + ": another installation program is running; try again when it has finished.\n");
+    }
+    // Neither touched anything: the removal would have taken the marker
+    // first, the second family's run would have kept its configuration.
+    EXPECT_TRUE(upper_exists(o.state_dir, "/etc/nurv/vexa/VEXA"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/nurv/pczz/pczzconf.bak"));
+    EXPECT_FALSE(upper_exists(o.state_dir, "/etc/conf/pack.d/pcz1"));
+
+    // Killed outright, the first run leaves no lock behind.
+    pid_t first = std::stoi(read_state_tmp(o.state_dir, "first.pid").value_or("0"));
+    ASSERT_GT(first, 0);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
+    ASSERT_TRUE(s.wait_exit(10000)) << s.text();
+    std::string out;
+    run_in_root(o.state_dir, {"/bin/sh", "-c", "vexarmv -e </dev/null 2>&1"}, &out);
+    EXPECT_EQ(out.find("another installation program"), std::string::npos) << out;
     EXPECT_NE(out.find("Standard input is not a terminal."), std::string::npos) << out;
 }
 

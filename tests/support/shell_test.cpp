@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/builddir.h"
 #include "support/shell.h"
 #include "support/terminal.h"
 
@@ -61,6 +62,9 @@ TEST_F(Files, FailedWriteLeavesTheOldFile)
     EXPECT_FALSE(write_atomic(target.c_str(), [](FILE *f) { return fputs("x\n", f) >= 0; }));
     EXPECT_EQ(slurp(target), "old contents\n");
     fs::remove(dir / "vexaconf.new");
+    // kept for the message at the program's end, with the reason
+    ASSERT_FALSE(failed_writes().empty());
+    EXPECT_EQ(failed_writes().back(), target.string() + ": File exists");
 
     // a source that cannot be read replaces nothing
     EXPECT_FALSE(copy_atomic((dir / "missing").c_str(), target.c_str()));
@@ -104,6 +108,33 @@ TEST(Shell, HiddenCommandKeepsOurOutputOnTheTerminal)
     EXPECT_EQ(WEXITSTATUS(hidden), 3);
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(slurp(out), "ours\nshown\n");
+}
+
+// The package commands keep their text; only /tmp as a directory of their
+// own files becomes the build directory.
+TEST(Shell, TmpInCommandsBecomesTheBuildDirectory)
+{
+    const std::string d = "/tmp/nurvAb12Cd";
+    const struct {
+        const char *cmd, *want;
+    } cases[] = {
+        {"cd /tmp;/etc/conf/bin/idinstall -a vexa >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog",
+            "cd /tmp/nurvAb12Cd;/etc/conf/bin/idinstall -a vexa >/tmp/nurvAb12Cd/instlog 2>&1;echo $? "
+            ">/tmp/nurvAb12Cd/nurvlog"},
+        {"cp /etc/nurv/vexa/Driver.o /tmp/Driver.o", "cp /etc/nurv/vexa/Driver.o /tmp/nurvAb12Cd/Driver.o"},
+        {"echo \"vex1 vexadl c 0\" > /tmp/Node", "echo \"vex1 vexadl c 0\" > /tmp/nurvAb12Cd/Node"},
+        {"/etc/conf/bin/idinstall -e -d vexa 2>/tmp/vexa.err",
+            "/etc/conf/bin/idinstall -e -d vexa 2>/tmp/nurvAb12Cd/vexa.err"},
+        {"rm -f /tmp/instlog /tmp/nurvlog>/dev/null",
+            "rm -f /tmp/nurvAb12Cd/instlog /tmp/nurvAb12Cd/nurvlog>/dev/null"},
+        {"cd /tmp", "cd /tmp/nurvAb12Cd"},
+        // not a directory of ours: a longer name, a path that only ends in tmp
+        {"ls /tmpfiles /var/tmp/x", "ls /tmpfiles /var/tmp/x"},
+        {"/usr/sbin/pmadm -l | grep '/dev/term/[cd][0-9][0-9][ms]' >/tmp/remlist.vexa",
+            "/usr/sbin/pmadm -l | grep '/dev/term/[cd][0-9][0-9][ms]' >/tmp/nurvAb12Cd/remlist.vexa"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(with_tmp_as(c.cmd, d), c.want) << c.cmd;
 }
 
 TEST(Shell, FirstLineOnly)

@@ -43,18 +43,18 @@ int main(int argc, char **argv)
     const char *cmd = argv[1];
     if (!strcmp(cmd, "check_log")) {
         start_screen();
-        int r = check_log();
+        int r = check_log("/tmp");
         screen_end();
         printf("check_log %d\n", r);
     } else if (!strcmp(cmd, "view_log")) {
         start_screen();
-        int r = view_log();
+        int r = view_log("/tmp");
         screen_end();
         printf("view_log %d\n", r);
     } else if (!strcmp(cmd, "review_log")) {
         start_screen();
-        int r = check_log();
-        int v = r == 1 ? view_log() : 0;
+        int r = check_log("/tmp");
+        int v = r == 1 ? view_log("/tmp") : 0;
         screen_end();
         printf("check_log %d view_log %d\n", r, v);
     } else if (!strcmp(cmd, "relink_kernel")) {

@@ -150,7 +150,10 @@ TEST_F(LogScreens, RelinkRunsIdbuildAndReviewsItsLog)
     s->type("q");
     ASSERT_TRUE(s->wait_exit());
     EXPECT_EQ(read_state_tmp(state, "relink_log").value_or("-"), "0\n");
-    EXPECT_EQ(read_state_tmp(state, "nurvlog").value_or("-"), "1\n");
+    // The logs were the run's own, in its private directory, which went
+    // with it: the link in /tmp was not used.
+    EXPECT_FALSE(read_state_tmp(state, "nurvlog"));
+    EXPECT_TRUE(build_dirs_left(state).empty());
     EXPECT_EQ(read_upper(state, "/etc/victim").value_or("-"), "precious\n");
 }
 
@@ -168,7 +171,7 @@ TEST_F(LogScreens, RelinkSucceedsAndWaitsForAKey)
     EXPECT_FALSE(s->contains("There were errors"));
     s->type(" ");
     ASSERT_TRUE(s->wait_exit());
-    EXPECT_EQ(read_state_tmp(state, "instlog").value_or("-"), "built\n");
+    EXPECT_FALSE(read_state_tmp(state, "instlog"));
     EXPECT_EQ(read_state_tmp(state, "relink_log").value_or("-"), "0\n");
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "support/builddir.h"
 #include "support/shell.h"
 
 namespace {
-constexpr const char *TMPFILE = "/tmp/tmpfile.nscr";
 
 bool is_dir(const char *path)
 {
@@ -119,27 +119,17 @@ void set_nscreen(const char *driver, int n)
 {
     if (!driver_name_ok(driver))
         return;
-    sh("rm -f /tmp/tmpfile.nscr");
-    FILE *tmp = tmp_create(TMPFILE);
-    if (!tmp) {
-        perror(TMPFILE);
-        return;
-    }
+    sh(in_build_dir("rm -f /tmp/tmpfile.nscr").c_str());
     std::string space = std::string("/etc/conf/pack.d/") + driver + "/space.c";
     std::ifstream in(space);
-    if (!in) {
-        fclose(tmp);
+    if (!in)
         return;
-    }
     std::ostringstream out;
     patch_nscreen(in, out, n);
     const std::string &s = out.str();
-    bool ok = fwrite(s.data(), 1, s.size(), tmp) == s.size();
-    ok = (fclose(tmp) == 0) && ok;
-    // A short copy must not replace the space file.
-    if (!ok)
+    const std::string tmpfile = build_path("tmpfile.nscr");
+    if (!tmp_write(tmpfile.c_str(), [&s](FILE *f) { fwrite(s.data(), 1, s.size(), f); }))
         return;
-    char cmd[256];
-    snprintf(cmd, sizeof cmd, "cp /tmp/tmpfile.nscr /etc/conf/pack.d/%s/space.c", driver);
-    sh(cmd);
+    // Over the space file only whole: the old one stays on any failure.
+    copy_atomic(tmpfile.c_str(), space.c_str());
 }

@@ -1,4 +1,5 @@
 #include "support/nscr/options.h"
+#include "support/shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -190,14 +191,8 @@ NscrChoice write_nscr_texts(const NscrTexts &t, const NscrFiles &files)
     c.install = t.install == "Yes";
     c.devices = atoi(t.devices.c_str());
     c.altpin = trim(t.altpin) == "Off" ? 0 : 1;
-    if (FILE *f = fopen(files.install, "w")) {
-        fprintf(f, "%s", t.install.c_str());
-        fclose(f);
-    }
-    if (FILE *f = fopen(files.count, "w")) {
-        fprintf(f, "%d", c.devices);
-        fclose(f);
-    }
+    write_atomic(files.install, [&t](FILE *f) { return fputs(t.install.c_str(), f) >= 0; });
+    write_atomic(files.count, [&c](FILE *f) { return fprintf(f, "%d", c.devices) > 0; });
     return c;
 }
 

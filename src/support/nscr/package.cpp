@@ -7,7 +7,9 @@
 #include <ctime>
 #include <string>
 
+#include "support/builddir.h"
 #include "support/common.h"
+#include "support/kept_package.h"
 #include "support/logs.h"
 #include "support/nscr/header.h"
 #include "support/shell.h"
@@ -131,29 +133,30 @@ int install_nscr(const NscrPackage &p)
     }
 
     InstallLog log;
-    if (tmp_reserve("/tmp/Driver.o"))
-        sh("cp /etc/nurv/nscr/nscrDriver.o /tmp/Driver.o");
+    sh(in_build_dir("cp /etc/nurv/nscr/nscrDriver.o /tmp/Driver.o").c_str());
     log.text("BEGIN:\tnscr installation\n");
     log.text("Creating Space.c file...\n");
 
     win.line("Creating Space.c file...");
-    tmp_write("/tmp/Space.c", [&](FILE *f) { write_nscr_space(f, p.psdevsz, devices); });
+    tmp_write(build_path("Space.c").c_str(), [&](FILE *f) { write_nscr_space(f, p.psdevsz, devices); });
     win.line("Creating Master file...");
     log.text("Creating Master file...\n");
-    tmp_write("/tmp/Master", [&](FILE *f) { write_nscr_master(f, mp, devices); });
+    tmp_write(build_path("Master").c_str(), [&](FILE *f) { write_nscr_master(f, mp, devices); });
     log.text("Creating System file...\n");
     win.line("Creating System file...");
-    tmp_write("/tmp/System", [&](FILE *f) { write_nscr_system(f, mp, devices); });
+    tmp_write(build_path("System").c_str(), [&](FILE *f) { write_nscr_system(f, mp, devices); });
     log.text("Creating Node file...\n");
     win.line("Creating Node file...");
-    tmp_write("/tmp/Node", [&](FILE *f) { write_nscr_node(f, devices); });
+    tmp_write(build_path("Node").c_str(), [&](FILE *f) { write_nscr_node(f, devices); });
     log.text("Installing nscr driver...");
     win.line("Installing nscr driver...");
-    sh("cd /tmp;/etc/conf/bin/idinstall -d nscr");
+    KeptPackage kept("nscr");
+    sh(in_build_dir("cd /tmp;/etc/conf/bin/idinstall -d nscr").c_str());
     ToolResult r = sh_logged("cd /tmp;/etc/conf/bin/idinstall -a nscr >/tmp/instlog 2>&1;echo $? >/tmp/nurvlog");
     if (r == ToolResult::NotRun)
-        log.text("cannot create /tmp/instlog or /tmp/nurvlog\n");
+        log.text("cannot create instlog or nurvlog\n");
     if (r != ToolResult::Ok) {
+        kept.restore();
         log.text("failed.\n");
         return 1;
     }
