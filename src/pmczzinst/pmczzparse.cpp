@@ -189,15 +189,13 @@ bool Reader::address(const Address &a, char **text, int64_t *value)
         return fail(a.where);
     if (!read_word())
         return fail("unexpected end of file");
-    if (!pm_set_text(text, word_))
-        return fail("out of memory");
     if (!number(0, a.max, value, a.bad, a.range))
         return false;
     // The board form shows the text in a field of this width: a longer
     // one would be cut there and saved cut.
     if (strlen(word_) > a.width)
         return fail(a.too_long);
-    return true;
+    return pm_set_text(text, word_) || fail("out of memory");
 }
 
 bool Reader::step(int code)

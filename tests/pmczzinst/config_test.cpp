@@ -110,6 +110,17 @@ TEST_P(ReaderRanges, OutOfRangeIsAnErrorWithItsLine)
     EXPECT_EQ(e.line, 4);  // the value's newline is counted
 }
 
+// A refused address leaves the board's text as it was.
+TEST_F(ListTest, RefusedAddressKeepsTheEarlierText)
+{
+    PmParseError e;
+    EXPECT_EQ(read_text("config_begin\nboard Nurv_8j io 0x200 mem 0x0D0000\nio 0x0300 mem 0x00D0000\n", &e), -1);
+    EXPECT_EQ(e.message, "IO port too long");
+    ASSERT_NE(pm_board(0), nullptr);
+    EXPECT_STREQ(pm_board(0)->io_text, "0x200");
+    EXPECT_STREQ(pm_board(0)->mem_text, "0x0D0000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderRanges, ::testing::ValuesIn(range_cases),
     [](const ::testing::TestParamInfo<RangeCase> &i) { return std::string(i.param.name); });
 
