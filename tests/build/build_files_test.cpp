@@ -687,6 +687,10 @@ TEST(Multiplexer, SizingFile)
         {"# sizes\nPSDEVSZ=12\nOTHER=5\nPSDEVSZ=20", 20},
         {"XPSDEVSZ=12\n", 0},
         {"", 0},
+        // a figure past any size stops at the cap instead of wrapping
+        {"PSDEVSZ=1000000\n", 1000000},
+        {"PSDEVSZ=1000001\n", 1000000},
+        {"PSDEVSZ=4294967297\n", 1000000},
     };
     for (auto &c : cases) {
         std::string s = c.text;
