@@ -1,7 +1,7 @@
 #!/bin/bash
 # Sets up, builds and runs every test: the normal build, every test again
 # with the programs built under the address and undefined-behaviour
-# sanitizers, and the fuzzer.
+# sanitizers, and every fuzzer briefly (scripts/fuzz-long.sh runs them long).
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || exit 1
 set -o pipefail
@@ -31,7 +31,7 @@ run_ctest "all tests" build -j2
 bash scripts/build.sh build-asan -DSANITIZE=ON || exit 1
 run_ctest "all tests with sanitizers" build-asan -j2
 
-TARGET=fuzz_read_config bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
+TARGET=fuzzers bash scripts/build.sh build-fuzz -DBUILD_FUZZERS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ || exit 1
 run_ctest "fuzzing" build-fuzz -R 'fuzz'
 
 echo

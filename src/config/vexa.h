@@ -355,6 +355,12 @@ void set_board_method(NODE *b, const char *method);
 void recount_board(NODE *b);
 
 // ------------------------------------------------------- reader and writer
+// What the reader takes; anything beyond is a parse error with its line.
+// An I/O port is an unsigned 16-bit number (EISA slots use 0xzC00); a
+// memory address 32 bits; numbers of ports and speeds 0 to 127; settings
+// 0 to 2^31 - 1.
+constexpr int64_t IO_PORT_MAX = 0xffff;
+constexpr int64_t SETTING_MAX = INT32_MAX;
 // Reads one configuration file into the tree, behind what it holds, up to
 // and including config_end. 0 on success, -1 after one message. The stream
 // is not closed.

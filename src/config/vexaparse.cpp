@@ -134,6 +134,28 @@ int setting_kind(int code)
     }
 }
 
+const char *setting_out_of_range(int kind)
+{
+    switch (kind) {
+    case MAJOR_NODE:
+        return "major number out of range";
+    case ALTPIN_NODE:
+        return "altpin out of range";
+    case TTYSIZE_NODE:
+        return "ttysize out of range";
+    case CHSIZE_NODE:
+        return "chsize out of range";
+    case BOARDSIZE_NODE:
+        return "bssize out of range";
+    case SCHEDSIZE_NODE:
+        return "schedsize out of range";
+    case F2200SIZE_NODE:
+        return "f2200size out of range";
+    default:
+        return "vpixsize out of range";
+    }
+}
+
 const char *bad_setting_number(int kind)
 {
     switch (kind) {
@@ -165,15 +187,23 @@ bool value_word(char word[WORD_MAX + 1], const char *eof_message = "unexpected e
     return false;
 }
 
-// Reads a numeric value word.
-bool number_word(char word[WORD_MAX + 1], uint64_t *value, const char *bad_message)
+// Reads a numeric value word for a field that holds LO to HI; a value
+// outside is an error, never cut to the field's width.
+bool number_word(
+    char word[WORD_MAX + 1], int64_t lo, int64_t hi, int64_t *value, const char *bad_message, const char *range_message)
 {
     if (!value_word(word))
         return false;
-    if (parse_number(word, value) == 0)
+    switch (parse_in_range(word, lo, hi, value)) {
+    case NumberWord::Ok:
         return true;
-    parse_error(bad_message);
-    return false;
+    case NumberWord::NotNumber:
+        parse_error(bad_message);
+        return false;
+    default:
+        parse_error(range_message);
+        return false;
+    }
 }
 
 }  // namespace
@@ -237,7 +267,7 @@ int read_config(FILE *fp)
     NODE *conc = nullptr;
     int line_index = -1;
     char word[WORD_MAX + 1];
-    uint64_t num;
+    int64_t num;
 
     for (;;) {
         int code = next_keyword();
@@ -355,9 +385,9 @@ int read_config(FILE *fp)
                         return -1;
                     }
                 } else {
-                    if (!number_word(word, &num, bad_setting_number(kind)))
+                    if (!number_word(word, 0, SETTING_MAX, &num, bad_setting_number(kind), setting_out_of_range(kind)))
                         return -1;
-                    n->s.value = (int32_t)(uint32_t)num;
+                    n->s.value = (int32_t)num;
                 }
                 break;
             }
@@ -379,9 +409,9 @@ int read_config(FILE *fp)
                 parse_error("IO port only vaild for boards");
                 return -1;
             }
-            if (!number_word(word, &num, "bad number for IO port"))
+            if (!number_word(word, 0, IO_PORT_MAX, &num, "bad number for IO port", "IO port out of range"))
                 return -1;
-            tail->b.ioport = (int16_t)(uint16_t)num;
+            tail->b.ioport = (int16_t)num;
             set_text(&tail->b.iostr, word);
             tail->b.has_io = 1;
             break;
@@ -390,7 +420,7 @@ int read_config(FILE *fp)
                 parse_error("memory address only vaild for boards");
                 return -1;
             }
-            if (!number_word(word, &num, "bad number for memory address"))
+            if (!number_word(word, 0, UINT32_MAX, &num, "bad number for memory address", "memory address out of range"))
                 return -1;
             tail->b.memaddr = (uint32_t)num;
             set_text(&tail->b.memstr, word);
@@ -420,16 +450,16 @@ int read_config(FILE *fp)
                 parse_error("nports only valid for concentrators or modules");
                 return -1;
             }
-            if (!number_word(word, &num, "bad number for number of ports"))
+            if (!number_word(word, 0, INT8_MAX, &num, "bad number for number of ports", "number of ports out of range"))
                 return -1;
             if (tail->type == BOARD_NODE) {
-                tail->b.nports = (int8_t)(uint8_t)num;
+                tail->b.nports = (int8_t)num;
                 tail->b.has_nports = 1;
             } else if (tail->type == CONC_NODE) {
-                tail->c.nports = (int8_t)(uint8_t)num;
+                tail->c.nports = (int8_t)num;
                 tail->c.has_nports = 1;
             } else {
-                tail->m.nports = (int8_t)(uint8_t)num;
+                tail->m.nports = (int8_t)num;
                 tail->m.has_nports = 1;
             }
             break;
@@ -438,13 +468,13 @@ int read_config(FILE *fp)
                 parse_error("speed valid only for lines or concentrators.");
                 return -1;
             }
-            if (!number_word(word, &num, "bad number for line speed"))
+            if (!number_word(word, 0, INT8_MAX, &num, "bad number for line speed", "line speed out of range"))
                 return -1;
             if (tail->type == LINE_NODE) {
-                tail->l.speed = (int8_t)(uint8_t)num;
+                tail->l.speed = (int8_t)num;
                 tail->l.has_speed = 1;
             } else {
-                tail->c.speed = (int8_t)(uint8_t)num;
+                tail->c.speed = (int8_t)num;
                 tail->c.has_speed = 1;
             }
             break;

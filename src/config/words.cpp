@@ -98,6 +98,38 @@ int parse_number(const char *word, uint64_t *value)
     return 0;
 }
 
+NumberWord parse_in_range(const char *word, int64_t lo, int64_t hi, int64_t *value)
+{
+    uint64_t bits = 0;
+    if (parse_number(word, &bits) != 0)
+        return NumberWord::NotNumber;
+    // parse_number keeps the low 64 bits: read the figures again to tell a
+    // wrapped value from a real one.
+    const char *p = word;
+    bool neg = *p == '-';
+    if (*p == '+' || *p == '-')
+        p++;
+    unsigned base = 10;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value((unsigned char)p[2]) < 16) {
+        base = 16;
+        p += 2;
+    } else if (p[0] == '0') {
+        base = 8;
+    }
+    uint64_t magnitude = 0;
+    for (; *p; p++)
+        if (__builtin_mul_overflow(magnitude, base, &magnitude) ||
+            __builtin_add_overflow(magnitude, (unsigned)digit_value((unsigned char)*p), &magnitude))
+            return NumberWord::OutOfRange;
+    if (magnitude > (uint64_t)INT64_MAX)
+        return NumberWord::OutOfRange;
+    int64_t v = neg ? -(int64_t)magnitude : (int64_t)magnitude;
+    if (v < lo || v > hi)
+        return NumberWord::OutOfRange;
+    *value = v;
+    return NumberWord::Ok;
+}
+
 int32_t leading_number(const char *text)
 {
     errno = 0;

@@ -34,6 +34,10 @@ int next_word(WordReader *wr, char word[WORD_MAX + 1]);
 // the word is not entirely a number.
 int parse_number(const char *word, uint64_t *value);
 
+// A value word for a field that holds LO to HI: the number, or why not.
+enum class NumberWord { Ok, NotNumber, OutOfRange };
+NumberWord parse_in_range(const char *word, int64_t lo, int64_t hi, int64_t *value);
+
 // Leading integer literal of a text, as strtol with base 0 reads it (0 when
 // there is none), cut to 32 bits.
 int32_t leading_number(const char *text);

@@ -84,6 +84,8 @@ bool driver_install(PmDriver d, int boards, bool nscr_chosen)
     log.text("\tCreating Space.c file...\n");
     const bool mp = release_is_mp();
     const PmSizes sizes = sizes_or_leave(pm_driver_file(d, (n + ".siz").c_str()));
+    if (std::optional<std::string> why = pm_space_tables(d, boards, sizes, nullptr))
+        leave_with(why->c_str(), 1);
     const bool ncrm = access("/stand/unix.ncrm", F_OK) == 0;
     tmp_write(build_path("Space.c").c_str(), [&](FILE *fp) { pm_write_space(fp, d, boards, sizes, ncrm, mp); });
 

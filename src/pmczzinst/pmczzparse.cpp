@@ -43,6 +43,28 @@ int board_type_code(const char *word)
     return t && strcmp(t->word, word) == 0 ? t->code : 0;
 }
 
+const char *range_message(int kind)
+{
+    switch (kind) {
+    case PM_MAJOR:
+        return "major number out of range";
+    case PM_ALTPIN:
+        return "altpin out of range";
+    case PM_TTYSIZE:
+        return "ttysize out of range";
+    case PM_CHSIZE:
+        return "chsize out of range";
+    case PM_BOARDSIZE:
+        return "bssize out of range";
+    case PM_SCHEDSIZE:
+        return "schedsize out of range";
+    case PM_F2200SIZE:
+        return "f2200size out of range";
+    default:
+        return "vpixsize out of range";
+    }
+}
+
 const char *bad_number_message(int kind)
 {
     switch (kind) {
@@ -108,7 +130,24 @@ private:
         tail_ = r;
         return true;
     }
-    bool address(const char *where, const char *bad, char **text, uint64_t *value);
+    // The value word as a number from LO to HI.
+    bool number(int64_t lo, int64_t hi, int64_t *value, const char *bad, const char *range)
+    {
+        switch (parse_in_range(word_, lo, hi, value)) {
+        case NumberWord::Ok:
+            return true;
+        case NumberWord::NotNumber:
+            return fail(bad);
+        default:
+            return fail(range);
+        }
+    }
+    struct Address {
+        const char *where, *bad, *range, *too_long;
+        int64_t max;
+        size_t width;
+    };
+    bool address(const Address &a, char **text, int64_t *value);
     bool step(int code);
 
     WordReader words_;
@@ -144,22 +183,24 @@ int Reader::next_keyword()
     return PK_NONE;
 }
 
-bool Reader::address(const char *where, const char *bad, char **text, uint64_t *value)
+bool Reader::address(const Address &a, char **text, int64_t *value)
 {
     if (tail_->kind != PM_BOARD)
-        return fail(where);
+        return fail(a.where);
     if (!read_word())
         return fail("unexpected end of file");
-    if (!pm_set_text(text, word_))
-        return fail("out of memory");
-    if (parse_number(word_, value) != 0)
-        return fail(bad);
-    return true;
+    if (!number(0, a.max, value, a.bad, a.range))
+        return false;
+    // The board form shows the text in a field of this width: a longer
+    // one would be cut there and saved cut.
+    if (strlen(word_) > a.width)
+        return fail(a.too_long);
+    return pm_set_text(text, word_) || fail("out of memory");
 }
 
 bool Reader::step(int code)
 {
-    uint64_t v = 0;
+    int64_t v = 0;
     if (const PmBoardType *t = pm_board_type(code)) {
         if (tail_->kind != PM_BOARD)
             return fail(t->misplaced);
@@ -173,13 +214,17 @@ bool Reader::step(int code)
     case PK_BOARD:
         return finish_record() && append(PM_BOARD);
     case PK_IO:
-        if (!address("IO port only vaild for boards", "bad number for IO port", &tail_->io_text, &v))
+        if (!address({"IO port only vaild for boards", "bad number for IO port", "IO port out of range",
+                         "IO port too long", PM_IO_MAX, PM_IO_WIDTH},
+                &tail_->io_text, &v))
             return false;
-        tail_->io = static_cast<int16_t>(static_cast<uint16_t>(v));
+        tail_->io = static_cast<int16_t>(v);
         tail_->io_given = true;
         return true;
     case PK_MEM:
-        if (!address("memory address only vaild for boards", "bad number for memory address", &tail_->mem_text, &v))
+        if (!address({"memory address only vaild for boards", "bad number for memory address",
+                         "memory address out of range", "memory address too long", UINT32_MAX, PM_MEM_WIDTH},
+                &tail_->mem_text, &v))
             return false;
         tail_->mem = static_cast<uint32_t>(v);
         tail_->mem_given = true;
@@ -191,8 +236,8 @@ bool Reader::step(int code)
             return fail("nports only valid for concentrators or modules");
         if (!read_word())
             return fail("unexpected end of file");
-        if (parse_number(word_, &v) != 0)
-            return fail("bad number for number of ports");
+        if (!number(0, UINT8_MAX, &v, "bad number for number of ports", "number of ports out of range"))
+            return false;
         tail_->ports = static_cast<uint8_t>(v);
         tail_->ports_given = true;
         return true;
@@ -210,9 +255,9 @@ bool Reader::step(int code)
     }
     if (!read_word())
         return fail("unexpected end of file");
-    if (parse_number(word_, &v) != 0)
-        return fail(bad_number_message(kind));
-    tail_->value = static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (!number(0, INT32_MAX, &v, bad_number_message(kind), range_message(kind)))
+        return false;
+    tail_->value = static_cast<int32_t>(v);
     return true;
 }
 

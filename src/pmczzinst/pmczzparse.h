@@ -1,6 +1,8 @@
 // Reader and writer of pmczzinst's configuration files: the word grammar of
 // the vexa file with this program's keywords, board types and messages.
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -31,6 +33,14 @@ enum PmToken : int {
 const char *pm_word(int code);
 // The code of a file word, 0 when it is none.
 int pm_code(const char *word);
+
+// What the reader takes beyond the words' grammar: an I/O port of at most
+// five characters up to 0xFFF (the writer's "0x%X" must read back), a
+// memory address of at most eight characters, up to 255 ports, settings
+// from 0 to 2^31 - 1. Anything else is an error with its line.
+constexpr int64_t PM_IO_MAX = 0xFFF;
+constexpr size_t PM_IO_WIDTH = 5;
+constexpr size_t PM_MEM_WIDTH = 8;
 
 struct PmParseError {
     int line = 0;

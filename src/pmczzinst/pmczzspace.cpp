@@ -11,9 +11,49 @@ namespace {
 // Sizes beyond this are no sizes; it keeps size × channels inside a long.
 constexpr long SIZE_CAP = 1000000;
 
-long table_entries(long size, long count) { return (size * count + 3) / 4; }
+// (size × count + 3) / 4 without overflow; -1 when it does not fit 64 bits.
+long long table_entries(long long size, long long count)
+{
+    long long bytes;
+    if (__builtin_mul_overflow(size, count, &bytes) || __builtin_add_overflow(bytes, 3, &bytes))
+        return -1;
+    return bytes / 4;
+}
 
 }  // namespace
+
+std::optional<std::string> pm_space_tables(PmDriver d, int boards, const PmSizes &sizes, PmSpaceTables *out)
+{
+    const std::string n = pm_driver_facts(d).name;
+    PmSpaceTables t;
+    t.total = pm_total_ports(boards);
+    t.sched = 2 * t.total;
+    t.fw = table_entries(sizes.fwsize, t.total);
+    t.brd = table_entries(sizes.bdsize, boards);
+    t.vpix = table_entries(sizes.vpixsz, t.sched);
+    t.chan = table_entries(sizes.chsize, t.total);
+    const struct {
+        std::string name;
+        long long size, entries;
+    } checks[] = {
+        {n + "ncrd", boards, boards},
+        {n + "sched[]", t.total, t.sched},
+        {n + "_fw_tunable[] (FWSIZE)", sizes.fwsize, t.fw},
+        {n + "brd[] (BDSIZE)", sizes.bdsize, t.brd},
+        {n + "vpix[] (VPIXSZ)", sizes.vpixsz, t.vpix},
+        {n + "chan[] (CHSIZE)", sizes.chsize, t.chan},
+    };
+    for (const auto &c : checks) {
+        const long long bad = c.size < 0 ? c.size : c.entries;
+        if (c.size < 0 || c.entries < 0 || c.entries > PM_SPACE_TABLE_MAX)
+            return "The driver's tables cannot hold this configuration: " + c.name + " would be " +
+                (bad < 0 && c.size >= 0 ? std::string("beyond 64 bits") : std::to_string(bad)) + " (0 to " +
+                std::to_string(PM_SPACE_TABLE_MAX) + " fit).\n";
+    }
+    if (out)
+        *out = t;
+    return std::nullopt;
+}
 
 PmSizes pm_read_sizes(FILE *fp)
 {
@@ -53,24 +93,27 @@ std::optional<PmSizes> pm_read_size_file(const char *path)
 
 int pm_sched_entries(int boards) { return 2 * pm_total_ports(boards); }
 
-void pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool ncrm_kernel, bool release_mp)
+bool pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool ncrm_kernel, bool release_mp)
 {
+    PmSpaceTables t;
+    if (pm_space_tables(d, boards, sizes, &t))
+        return false;
     const PmDriverFacts &f = pm_driver_facts(d);
     const char *n = f.name;
-    const long total = pm_total_ports(boards);
-    const long sched = 2 * total;
+    const long long total = t.total;
+    const long long sched = t.sched;
 
     fprintf(fp, "#include\t<sys/types.h>\n\n");
     fprintf(fp, "#include\t<sys/nvnscr.h>\n\n");
     fprintf(fp, "int\t%sncrd = %d;\n", n, boards);
-    fprintf(fp, "int\t%s_tot_chan = %ld;\n", n, total);
+    fprintf(fp, "int\t%s_tot_chan = %lld;\n", n, total);
     fprintf(fp, "int\t%svaddr[%d] = {0};\n", n, boards);
     fprintf(fp, "int\t%schbptr[%d] = {0};\n", n, boards);
-    fprintf(fp, "int\t%ssched[%ld] = {0};\n", n, sched);
-    fprintf(fp, "int\t%s_fw_tunable[%ld] = {0};\n", n, table_entries(sizes.fwsize, total));
-    fprintf(fp, "int\t%sbrd[%ld] = {0};\n", n, table_entries(sizes.bdsize, boards));
-    fprintf(fp, "int\t%svpix[%ld] = {0};\n", n, table_entries(sizes.vpixsz, sched));
-    fprintf(fp, "int\t%schan[%ld] = {0};\n", n, table_entries(sizes.chsize, total));
+    fprintf(fp, "int\t%ssched[%lld] = {0};\n", n, sched);
+    fprintf(fp, "int\t%s_fw_tunable[%lld] = {0};\n", n, t.fw);
+    fprintf(fp, "int\t%sbrd[%lld] = {0};\n", n, t.brd);
+    fprintf(fp, "int\t%svpix[%lld] = {0};\n", n, t.vpix);
+    fprintf(fp, "int\t%schan[%lld] = {0};\n", n, t.chan);
 
     std::string nports = std::string("int\t") + n + "nports[] = {";
     std::string port = std::string("int\t") + n + "_port[] = {";
@@ -102,4 +145,5 @@ void pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool
     else if (!release_mp)
         fprintf(fp, "int %sv86setint() { return(v86setint()); }\n", n);
     fprintf(fp, "NSCR_%s \n\n", d == PmDriver::Mczz ? "MCZZ" : "PCZZ");
+    return true;
 }

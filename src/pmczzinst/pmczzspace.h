@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "pmczzinst/pmczzdriver.h"
 
@@ -25,6 +26,17 @@ std::optional<PmSizes> pm_read_size_file(const char *path);
 
 // T: ports of the boards; S = 2 T, the driver's schedule entries.
 int pm_sched_entries(int boards);
+// Entries a table may have: its bytes must fit the i386 kernel's signed
+// 32-bit sizes.
+constexpr long long PM_SPACE_TABLE_MAX = 0x7fffffff / 4;
+// The figures of Space.c's tables, computed without overflow.
+struct PmSpaceTables {
+    long long total = 0, sched = 0, fw = 0, brd = 0, vpix = 0, chan = 0;
+};
+// Why the boards and sizes do not fit the driver's tables, as a message for
+// the user; nothing when they fit, with the figures in *OUT.
+std::optional<std::string> pm_space_tables(PmDriver d, int boards, const PmSizes &sizes, PmSpaceTables *out);
 // The package's Space.c. `ncrm_kernel`: /stand/unix.ncrm exists; `release_mp`:
-// "uname -r" says 4.2MP.
-void pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool ncrm_kernel, bool release_mp);
+// "uname -r" says 4.2MP. Writes nothing and returns false when
+// pm_space_tables refuses.
+bool pm_write_space(FILE *fp, PmDriver d, int boards, const PmSizes &sizes, bool ncrm_kernel, bool release_mp);

@@ -3,6 +3,7 @@
 #include "support/sysinfo.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,14 @@ bool hex_field(const char *name, int field)
     return strcmp(name, "MAXMINOR") == 0 && (field == TUNE_DEFAULT || field == TUNE_MAXIMUM);
 }
 
-long parse_number(const std::string &s, bool hex) { return strtol(s.c_str(), nullptr, hex ? 16 : 10); }
+// The kernel's tunables are 32-bit: a larger figure in a file is taken at
+// the 32-bit bound, so that the sums below stay exact and what idtune gets
+// is a value the kernel can hold.
+long parse_number(const std::string &s, bool hex)
+{
+    long v = strtol(s.c_str(), nullptr, hex ? 16 : 10);
+    return std::clamp(v, static_cast<long>(INT32_MIN), static_cast<long>(INT32_MAX));
+}
 
 bool exists(const char *path)
 {
@@ -252,9 +260,15 @@ long nautopush_lowered(long current, long max, int last)
     return std::max(v - last, NAUTOPUSH_MIN);
 }
 
-long ncall_raised(long mtune_max, int count, int last) { return std::max(mtune_max + count - last, NCALL_MIN); }
+long ncall_raised(long mtune_max, int count, int last)
+{
+    return std::clamp(mtune_max + count - last, NCALL_MIN, static_cast<long>(INT32_MAX));
+}
 
-long ncall_lowered(long mtune_max, int last) { return std::max(mtune_max - last, NCALL_MIN); }
+long ncall_lowered(long mtune_max, int last)
+{
+    return std::clamp(mtune_max - last, NCALL_MIN, static_cast<long>(INT32_MAX));
+}
 
 bool ncall_needs_idtune(long n, long max, long current) { return (n > max && n > current) || (n < max && n < current); }
 

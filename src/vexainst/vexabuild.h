@@ -8,19 +8,34 @@
 // learn about the running system as arguments.
 #pragma once
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "config/sizing.h"
 #include "support/nscr/package.h"
 
 // ------------------------------------------------------------ space file
+// Entries a table of Space.c may have: its bytes must fit the i386
+// kernel's signed 32-bit sizes.
+constexpr long long SPACE_TABLE_MAX = 0x7fffffff / 4;
+// The figures of Space.c's tables for the tree and the sizing values (the
+// defaults applied), computed without overflow.
+struct SpaceTables {
+    long long boards = 0, total = 0, sched = 0, fw = 0, brd = 0, vpix = 0, chan = 0;
+};
+// Why the tree does not fit the driver's tables (a negative count, a table
+// beyond SPACE_TABLE_MAX), as a message for the user; nothing when it fits,
+// with the figures in *OUT.
+std::optional<std::string> space_tables(const Sizing &sizing, SpaceTables *out);
 // Writes the driver's Space.c for the whole tree: sizing arrays, the board
 // tables, one configuration byte array per board, the VP/ix hook and the
 // screen-multiplexer trailer. `ncrm_kernel`: /stand/unix.ncrm exists;
-// `release_mp`: "uname -r" says 4.2MP. Reads the tree only.
-void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp);
+// `release_mp`: "uname -r" says 4.2MP. Reads the tree only. Writes nothing
+// and returns false when space_tables refuses the tree.
+bool write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp);
 // write_space with the sizing values read first; a missing sizing file ends
-// the program with status 1. Returns 0.
+// the program with status 1, a tree that does not fit with status 1 and
+// space_tables' message. Returns 0.
 int Generate(FILE *fp, bool ncrm_kernel, bool release_mp);
 // The altpin value that applies to boards of the family keyed "VEXA" (the
 // multi-board types 11-24) or "PCZK" (41-44); 0 when there is none.

@@ -84,7 +84,73 @@ void write_board_config(FILE *fp, const NODE *b)
     }
 }
 
+std::string misfit(const char *what, long long value)
+{
+    return std::string("The driver's tables cannot hold this configuration: ") + what + " would be " +
+        std::to_string(value) + " (0 to " + std::to_string(SPACE_TABLE_MAX) + " fit).\n";
+}
+
+// (size × channels + 3) / 4 without overflow; -1 when it does not fit 64 bits.
+long long words_of(long long size, long long channels)
+{
+    long long bytes;
+    if (__builtin_mul_overflow(size, channels, &bytes) || __builtin_add_overflow(bytes, 3, &bytes))
+        return -1;
+    return bytes / 4;
+}
+
 }  // namespace
+
+std::optional<std::string> space_tables(const Sizing &sizing, SpaceTables *out)
+{
+    SpaceTables t;
+    t.boards = count_boards();
+    for (const NODE *b : const_boards())
+        if (board_ports(b) < 0)
+            return misfit("a board's number of ports", board_ports(b));
+    const long long total = count_ports();
+    // A byte of a board's configuration array holds a count or a speed.
+    for (const NODE *n = first_node(); n; n = n->next) {
+        if ((n->type == LINE_NODE && n->l.speed < 0) || (n->type == CONC_NODE && n->c.speed < 0))
+            return misfit("a line speed", n->type == LINE_NODE ? n->l.speed : n->c.speed);
+        if ((n->type == CONC_NODE && n->c.nports < 0) || (n->type == MODULE_NODE && n->m.nports < 0))
+            return misfit("a number of ports", n->type == CONC_NODE ? n->c.nports : n->m.nports);
+    }
+    t.total = total;
+    t.sched = 2 * total;
+    const long long fwsize = sizing.fwsize ? sizing.fwsize : 12;
+    const long long bdsize = sizing.bdsize ? sizing.bdsize : 128;
+    const long long vpixsz = sizing.vpixsz ? sizing.vpixsz : 28;
+    const long long chsize = sizing.chsize ? sizing.chsize : 204;
+    t.fw = words_of(fwsize, total);
+    t.brd = words_of(bdsize, total);
+    t.vpix = words_of(vpixsz, total);
+    t.chan = words_of(chsize, total);
+    const struct {
+        const char *name;
+        long long size, entries;
+    } checks[] = {
+        {"vexa_tot_chan", total, total},
+        {"vexasched[]", total, t.sched},
+        {"vexa_fw_tunable[] (FWSIZE)", fwsize, t.fw},
+        {"vexabrd[] (BDSIZE)", bdsize, t.brd},
+        {"vexavpix[] (VPIXSZ)", vpixsz, t.vpix},
+        {"vexachan[] (CHSIZE)", chsize, t.chan},
+    };
+    for (const auto &c : checks) {
+        if (c.size < 0)
+            return misfit(c.name, c.size);
+        if (c.entries < 0 || c.entries > SPACE_TABLE_MAX) {
+            // Beyond 64 bits there is no figure to show: say the bound.
+            return c.entries < 0
+                ? std::string("The driver's tables cannot hold this configuration: ") + c.name + " would overflow.\n"
+                : misfit(c.name, c.entries);
+        }
+    }
+    if (out)
+        *out = t;
+    return std::nullopt;
+}
 
 int family_altpin(const char *key)
 {
@@ -109,34 +175,35 @@ int Generate(FILE *fp, bool ncrm_kernel, bool release_mp)
         screen_end();  // the file belongs to the driver package: a silent end
         leave(1);
     }
+    // Refused before a byte is written: the package is never installed.
+    if (std::optional<std::string> why = space_tables(sizing, nullptr))
+        leave_with(why->c_str(), 1);
     write_space(fp, sizing, ncrm_kernel, release_mp);
     return 0;
 }
 
-void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp)
+bool write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_mp)
 {
-    const int bdsize = sizing.bdsize ? sizing.bdsize : 128;
-    const int chsize = sizing.chsize ? sizing.chsize : 204;
-    const int vpixsz = sizing.vpixsz ? sizing.vpixsz : 28;
-    const int fwsize = sizing.fwsize ? sizing.fwsize : 12;
-
-    const int board_count = count_boards();
-    const int total = count_ports();
+    SpaceTables t;
+    if (space_tables(sizing, &t))
+        return false;
+    const long long board_count = t.boards;
+    const long long total = t.total;
 
     fprintf(fp, "#include <sys/nvnscr.h>\n\n");
     for (const TypeFlag &f : type_flags)
         fprintf(fp, "#define %-16s%04o\n", f.name, f.value);
     fprintf(fp, "\n");
 
-    fprintf(fp, "unsigned\tint\tvexancrd = %d;\n", board_count);
-    fprintf(fp, "unsigned\tint\tvexa_tot_chan = %d;\n", total);
-    fprintf(fp, "unsigned\tint\tvexavaddr[%d] = {0};\n", board_count);
-    fprintf(fp, "unsigned\tint\tvexachbptr[%d] = {0};\n", board_count);
-    fprintf(fp, "unsigned\tint\tvexasched[%d] = {0};\n", 2 * total);
-    fprintf(fp, "unsigned\tint\tvexa_fw_tunable[%d] = {0};\n", (fwsize * total + 3) / 4);
-    fprintf(fp, "unsigned\tint\tvexabrd[%d] = {0};\n", (bdsize * total + 3) / 4);
-    fprintf(fp, "unsigned\tint\tvexavpix[%d] = {0};\n", (vpixsz * total + 3) / 4);
-    fprintf(fp, "unsigned\tint\tvexachan[%d] = {0};\n", (chsize * total + 3) / 4);
+    fprintf(fp, "unsigned\tint\tvexancrd = %lld;\n", board_count);
+    fprintf(fp, "unsigned\tint\tvexa_tot_chan = %lld;\n", total);
+    fprintf(fp, "unsigned\tint\tvexavaddr[%lld] = {0};\n", board_count);
+    fprintf(fp, "unsigned\tint\tvexachbptr[%lld] = {0};\n", board_count);
+    fprintf(fp, "unsigned\tint\tvexasched[%lld] = {0};\n", t.sched);
+    fprintf(fp, "unsigned\tint\tvexa_fw_tunable[%lld] = {0};\n", t.fw);
+    fprintf(fp, "unsigned\tint\tvexabrd[%lld] = {0};\n", t.brd);
+    fprintf(fp, "unsigned\tint\tvexavpix[%lld] = {0};\n", t.vpix);
+    fprintf(fp, "unsigned\tint\tvexachan[%lld] = {0};\n", t.chan);
 
     // Ports per board; the last multi-board entry is written by the closing.
     fprintf(fp, "unsigned\tint\tvexanports[] = { ");
@@ -211,4 +278,5 @@ void write_space(FILE *fp, const Sizing &sizing, bool ncrm_kernel, bool release_
         fprintf(fp, "int vexav86setint() { return(v86setint()); }\n");
 
     fprintf(fp, "\nNSCR_VEXA \n\n");
+    return true;
 }

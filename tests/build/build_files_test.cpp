@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/vexa.h"
@@ -48,8 +49,8 @@ protected:
         set_siz_file(siz_path.c_str());  // kept, not copied
     }
     // One file per test: ctest runs the tests side by side.
-    std::string siz_path = std::string(TEST_TMP_DIR) + "/" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".siz";
+    std::string siz_path =
+        std::string(TEST_TMP_DIR) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".siz";
     // Appends one family's configuration file to the tree.
     static void load(const std::string &conf)
     {
@@ -237,6 +238,63 @@ TEST_F(BuildFiles, SpaceFileSizesFromTheTreeWhereTheSizingFileHasNone)
                        "unsigned\tint\tvexachan[816] = {0};\n"),
         std::string::npos)
         << out;
+}
+
+// Sizes that would not fit the driver's tables are refused with what does
+// not fit, and nothing is written: never a negative or wrapped array size.
+TEST_F(BuildFiles, SpaceFileRefusesWhatDoesNotFit)
+{
+    // 16 + 16 + 8 + 8 + 16 + 16 = 80 channels.
+    load(KZ_AND_ZVM);
+    const long long most = SPACE_TABLE_MAX;  // (size * 80 + 3) / 4 <= most while size * 80 <= 4 * most
+    struct Case {
+        const char *name;
+        int Sizing::*field;
+        long long value;
+        const char *table;  // nullptr: fits
+    } cases[] = {
+        {"bdsize_largest", &Sizing::bdsize, most * 4 / 80, nullptr},
+        {"bdsize_one_past", &Sizing::bdsize, most * 4 / 80 + 1, "vexabrd[] (BDSIZE)"},
+        {"bdsize_that_made_it_negative", &Sizing::bdsize, 0x7fffffff, "vexabrd[] (BDSIZE)"},
+        {"chsize_one_past", &Sizing::chsize, most * 4 / 80 + 1, "vexachan[] (CHSIZE)"},
+        {"vpixsz_one_past", &Sizing::vpixsz, most * 4 / 80 + 1, "vexavpix[] (VPIXSZ)"},
+        {"fwsize_one_past", &Sizing::fwsize, most * 4 / 80 + 1, "vexa_fw_tunable[] (FWSIZE)"},
+        {"fwsize_negative", &Sizing::fwsize, -1, "vexa_fw_tunable[] (FWSIZE)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Sizing s;
+        s.ok = true;
+        s.*c.field = static_cast<int>(c.value);
+        SpaceTables t;
+        std::optional<std::string> why = space_tables(s, &t);
+        bool written = true;
+        std::string out = capture([&](FILE *f) { written = write_space(f, s, false, false); });
+        if (!c.table) {
+            EXPECT_FALSE(why) << *why;
+            EXPECT_TRUE(written);
+            EXPECT_GT(t.brd, most - 20);  // the largest BDSIZE gives a table close to the bound
+            EXPECT_NE(out.find("vexabrd[" + std::to_string(t.brd) + "]"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->find(c.table), std::string::npos) << *why;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(out, "");
+    }
+}
+
+// A tree the dialogue edited can hold a negative count; it never reaches an
+// array size.
+TEST_F(BuildFiles, SpaceFileRefusesNegativeCounts)
+{
+    load(KZ_AND_ZVM);
+    set_nports(line_conc(board_line(find_board(0), 0), 0), -100);
+    Sizing s;
+    std::optional<std::string> why = space_tables(s, nullptr);
+    ASSERT_TRUE(why);
+    EXPECT_NE(why->find("would be -"), std::string::npos) << *why;
+    EXPECT_EQ(capture([&](FILE *f) { write_space(f, s, false, false); }), "");
 }
 
 TEST_F(BuildFiles, SpaceFileWithoutBoards)
@@ -592,6 +650,21 @@ TEST(Multiplexer, PackageFiles)
         "/*\n * Reserve space for nscreen data structures.\n */\n"
         "unsigned\tint\tnscr_pd[5] = {0};\n"
         "unsigned\tint\tnscr_ndev = 3;\n");
+    // A table beyond what the kernel takes, or a negative count, is refused
+    // with a message and nothing written; the largest that fits is written.
+    const long long most = NSCR_TABLE_MAX;
+    EXPECT_FALSE(nscr_space_misfit(1000000, static_cast<int>(most * 4 / 1000000)));
+    EXPECT_NE(capture([&](FILE *f) {
+        write_nscr_space(f, 1000000, static_cast<int>(most * 4 / 1000000));
+    }).find("nscr_pd[" + std::to_string((most * 4 / 1000000 * 1000000 + 3) / 4) + "]"),
+        std::string::npos);
+    for (auto [size, devices] :
+        {std::pair{1000000, static_cast<int>(most * 4 / 1000000) + 1}, std::pair{0x7fffffff, 32}, std::pair{148, -1}}) {
+        std::optional<std::string> why = nscr_space_misfit(size, devices);
+        ASSERT_TRUE(why) << size << " " << devices;
+        EXPECT_NE(why->find(std::to_string(devices) + " devices"), std::string::npos) << *why;
+        EXPECT_EQ(capture([&](FILE *f) { write_nscr_space(f, size, devices); }), "");
+    }
     EXPECT_EQ(capture([](FILE *f) { write_nscr_master(f, false, 64); }), "nscr\tI\ticfS\tnscr\t0\t0\t1\t64\t-1\n");
     EXPECT_EQ(capture([](FILE *f) { write_nscr_master(f, true, 64); }),
         "$version 2\n$interface ddi 6mp\n$entry init\nnscr\tnscr\tcS\t0\t0\t0\n");
@@ -614,6 +687,10 @@ TEST(Multiplexer, SizingFile)
         {"# sizes\nPSDEVSZ=12\nOTHER=5\nPSDEVSZ=20", 20},
         {"XPSDEVSZ=12\n", 0},
         {"", 0},
+        // a figure past any size stops at the cap instead of wrapping
+        {"PSDEVSZ=1000000\n", 1000000},
+        {"PSDEVSZ=1000001\n", 1000000},
+        {"PSDEVSZ=4294967297\n", 1000000},
     };
     for (auto &c : cases) {
         std::string s = c.text;

@@ -219,32 +219,115 @@ TEST_F(ConfigTest, ConcentratorBoardFromTheExample)
     EXPECT_EQ(c->c.id, 'c');
 }
 
-TEST_F(ConfigTest, NumbersWithBaseAndFieldWidth)
+TEST_F(ConfigTest, NumbersWithBase)
 {
     ASSERT_EQ(read_text("config_begin\n"
                         "board Nurv_K/Z_(ISA) io 01000 mem 0xd0000\n"
-                        "board Nurv_K/Z_(ISA) io 0x12345 mem 037\n"
-                        "board Nurv_K/Z_(ISA) io -1 mem 0XFFFFFFFF1\n"
-                        "board Nurv_8k nports 300\n"
-                        "board Nurv_K/Z_(MC) line speed -3\n"
-                        "major 0x10 altpin 010 chsize -20 ttysize +7\n"
+                        "board Nurv_K/Z_(ISA) io 0XFFFF mem 037\n"
+                        "board Nurv_8k nports +0x7f\n"
+                        "major 0x10 altpin 010 chsize 0 ttysize +7\n"
                         "config_end\n"),
         0);
     EXPECT_EQ(find_board(0)->b.ioport, 512);
     EXPECT_STREQ(find_board(0)->b.iostr, "01000");
     EXPECT_EQ(find_board(0)->b.memaddr, 0xd0000u);
     EXPECT_STREQ(find_board(0)->b.memstr, "0xd0000");
-    EXPECT_EQ(find_board(1)->b.ioport, 0x2345);
+    EXPECT_EQ(static_cast<uint16_t>(find_board(1)->b.ioport), 0xffff);
     EXPECT_EQ(find_board(1)->b.memaddr, 31u);
-    EXPECT_EQ(find_board(2)->b.ioport, -1);
-    EXPECT_EQ(find_board(2)->b.memaddr, 0xfffffff1u);
-    EXPECT_EQ(find_board(3)->b.nports, 44);  // 300 cut to 8 bits
-    EXPECT_TRUE(find_board(3)->b.has_nports);
-    EXPECT_EQ(board_line(find_board(4), 0)->l.speed, -3);
+    EXPECT_EQ(find_board(2)->b.nports, 127);
     EXPECT_EQ(first_of_kind(MAJOR_NODE)->s.value, 16);
     EXPECT_EQ(first_of_kind(ALTPIN_NODE)->s.value, 8);
-    EXPECT_EQ(first_of_kind(CHSIZE_NODE)->s.value, -20);
+    EXPECT_EQ(first_of_kind(CHSIZE_NODE)->s.value, 0);
     EXPECT_EQ(first_of_kind(TTYSIZE_NODE)->s.value, 7);
+}
+
+// Each numeric keyword at the ends of what its field holds and one past:
+// the edge reads, one past is an error on its own line, never a value cut
+// to the field's width.
+struct RangeCase {
+    const char *name;
+    const char *statement;  // on line 3, after a board that takes it
+    const char *message;    // nullptr: reads
+};
+
+const RangeCase range_cases[] = {
+    {"io_lowest", "io 0", nullptr},
+    {"io_highest", "io 0xffff", nullptr},
+    {"io_one_past", "io 0x10000", "IO port out of range"},
+    {"io_negative", "io -1", "IO port out of range"},
+    {"io_wraps_to_a_port", "io 0x10324", "IO port out of range"},
+    {"io_highest_decimal", "io 65535", nullptr},
+    {"io_one_past_decimal", "io 65536", "IO port out of range"},
+    {"mem_lowest", "mem 0", nullptr},
+    {"mem_highest", "mem 0xffffffff", nullptr},
+    {"mem_one_past", "mem 0x100000000", "memory address out of range"},
+    {"mem_negative", "mem -0xd0000", "memory address out of range"},
+    {"mem_as_the_dialogue_writes_it", "mem 0x000D00000", nullptr},
+    {"mem_beyond_64_bits", "mem 0x1000000000000000d0000", "memory address out of range"},
+    {"board_nports_lowest", "nports 0", nullptr},
+    {"board_nports_highest", "nports 127", nullptr},
+    {"board_nports_one_past", "nports 128", "number of ports out of range"},
+    {"board_nports_300", "nports 300", "number of ports out of range"},
+    {"board_nports_negative", "nports -1", "number of ports out of range"},
+    {"major_lowest", "major 0", nullptr},
+    {"major_highest", "major 2147483647", nullptr},
+    {"major_one_past", "major 2147483648", "major number out of range"},
+    {"major_negative", "major -1", "major number out of range"},
+    {"altpin_one_past", "altpin 0x80000000", "altpin out of range"},
+    {"ttysize_one_past", "ttysize 4294967295", "ttysize out of range"},
+    {"chsize_negative", "chsize -20", "chsize out of range"},
+    {"boardsize_one_past", "boardsize 2147483648", "bssize out of range"},
+    {"schedsize_one_past", "schedsize 2147483648", "schedsize out of range"},
+    {"f2200size_one_past", "f2200size 2147483648", "f2200size out of range"},
+    {"vpixsize_highest", "vpixsize 017777777777", nullptr},
+    {"vpixsize_one_past", "vpixsize 020000000000", "vpixsize out of range"},
+};
+
+class ReaderRanges : public ConfigTest, public ::testing::WithParamInterface<RangeCase> { };
+
+TEST_P(ReaderRanges, OutOfRangeIsAnErrorWithItsLine)
+{
+    const RangeCase &c = GetParam();
+    std::string text = std::string("config_begin\nboard Nurv_8k\n") + c.statement + "\nconfig_end\n";
+    if (!c.message) {
+        EXPECT_EQ(read_text(text), 0) << c.statement;
+        EXPECT_TRUE(messages().empty());
+        return;
+    }
+    EXPECT_EQ(read_text(text), -1) << c.statement;
+    EXPECT_EQ(only_message(), c.message);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().back().line, 4);  // the value's newline is counted
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderRanges, ::testing::ValuesIn(range_cases),
+    [](const ::testing::TestParamInfo<RangeCase> &i) { return std::string(i.param.name); });
+
+// Ports and speeds of lines, concentrators and modules have the same range.
+TEST_F(ConfigTest, UnitNumbersOutOfRange)
+{
+    const struct {
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"line speed 127\nconc kz speed 0 nports 127 id a\nmodule ports nports 0 id b\nconfig_end\n", nullptr},
+        {"line speed 128\n", "line speed out of range"},
+        {"line speed -3\n", "line speed out of range"},
+        {"line speed 3\nconc kz speed 128\n", "line speed out of range"},
+        {"line speed 3\nconc kz nports 300\n", "number of ports out of range"},
+        {"line speed 3\nconc kz speed 3 nports 16 id a\nmodule ports nports 128\n", "number of ports out of range"},
+    };
+    for (const auto &c : cases) {
+        free_tree();
+        messages().clear();
+        std::string text = std::string("config_begin\nboard Nurv_K/Z_(MC)\n") + c.text;
+        if (!c.message) {
+            EXPECT_EQ(read_text(text), 0) << c.text;
+            continue;
+        }
+        EXPECT_EQ(read_text(text), -1) << c.text;
+        EXPECT_EQ(only_message(), c.message) << c.text;
+    }
 }
 
 TEST_F(ConfigTest, UnrecognisedWordsAreSkipped)

@@ -407,6 +407,29 @@ TEST_F(BoardScreen, ChoicesPopupAndHelp)
     ASSERT_TRUE(s.wait_exit());
 }
 
+// A help text the package did not install: the help window says so, and a
+// key brings the board screen back with the dialogue as it was.
+TEST_F(BoardScreen, MissingHelpTextIsSaidAndTheScreenGoesOn)
+{
+    Options o = root("dlg-help-missing", ONE_KZ);
+    ASSERT_EQ(run_in_root(o.state_dir, {"/bin/rm", "-f", "/etc/nurv/text/info/vexa_brdcnf"}), 0);
+    Session s(o, {VEXAINST, "-e"});
+    start(s);
+    const std::string legend = s.row(23);
+    s.key(Key::F1);
+    ASSERT_TRUE(s.wait_text("This help text cannot be shown:")) << s.text();
+    settle(s);
+    EXPECT_TRUE(s.contains("/etc/nurv/text/info/vexa_brdcnf")) << s.text();
+    EXPECT_TRUE(s.contains("No such file or directory")) << s.text();
+    s.type("x");
+    ASSERT_TRUE(s.wait_gone("This help text cannot be shown:")) << s.text();
+    settle(s);
+    EXPECT_TRUE(s.contains("Board Configuration")) << s.text();
+    EXPECT_EQ(s.row(23), legend);
+    s.key(Key::Escape);
+    ASSERT_TRUE(s.wait_exit());
+}
+
 TEST_F(BoardScreen, UnexpectedKeysBeepAndChangeNothing)
 {
     Options o = root("dlg-keys", two_boards("0x104"));

@@ -59,6 +59,38 @@ void check_counters()
     }
 }
 
+// Whatever was read, before an error too, lies inside its field's range.
+void check_ranges()
+{
+    int64_t value;
+    for (const NODE *n = first_node(); n; n = n->next) {
+        switch (n->type) {
+        case BOARD_NODE:
+            if (n->b.has_io && parse_in_range(n->b.iostr, 0, IO_PORT_MAX, &value) != NumberWord::Ok)
+                abort();
+            if (n->b.has_nports && n->b.nports < 0)
+                abort();
+            break;
+        case LINE_NODE:
+            if (n->l.has_speed && n->l.speed < 0)
+                abort();
+            break;
+        case CONC_NODE:
+            if ((n->c.has_speed && n->c.speed < 0) || (n->c.has_nports && n->c.nports < 0))
+                abort();
+            break;
+        case MODULE_NODE:
+            if (n->m.has_nports && n->m.nports < 0)
+                abort();
+            break;
+        default:
+            if (is_setting_kind(n->type) && !is_text_setting_kind(n->type) && n->s.value < 0)
+                abort();
+            break;
+        }
+    }
+}
+
 bool tree_complete()
 {
     int before = message_count;
@@ -95,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     free_tree();
     int rc = read_bytes(data, size);
     check_counters();
+    check_ranges();
     count_boards();
     count_ports();
     if (rc == 0 && tree_complete()) {

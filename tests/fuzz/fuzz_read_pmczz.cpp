@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "pmczzinst/pmczz.h"
@@ -47,6 +48,20 @@ std::string written()
     return out;
 }
 
+// Whatever was read, before an error too, lies inside its field's range.
+void check_ranges()
+{
+    for (const PmRecord *r = pm_head.next; r; r = r->next) {
+        if (r->kind == PM_BOARD && r->io_given &&
+            (r->io < 0 || r->io > PM_IO_MAX || !r->io_text || strlen(r->io_text) > PM_IO_WIDTH))
+            abort();
+        if (r->kind == PM_BOARD && r->mem_given && (!r->mem_text || strlen(r->mem_text) > PM_MEM_WIDTH))
+            abort();
+        if (pm_is_value_kind(r->kind) && !pm_is_text_kind(r->kind) && r->value < 0)
+            abort();
+    }
+}
+
 void round_trip()
 {
     std::string first = written();
@@ -62,7 +77,9 @@ void round_trip()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     pm_free_list();
-    if (read_bytes(data, size) == 0) {
+    const int rc = read_bytes(data, size);
+    check_ranges();
+    if (rc == 0) {
         round_trip();
         const int before = pm_count_boards();
         const PmFamily &family = pm_families()[size % pm_families().size()];

@@ -50,6 +50,48 @@ TEST_F(BuildFiles, SpaceFileOfTwoBoards)
     EXPECT_NE(one.find("int\tpczz_port[] = {0x200, };\n"), std::string::npos) << one;
 }
 
+// Sizes whose tables would not fit are refused with the table's name and
+// nothing written.
+TEST_F(BuildFiles, SpaceFileRefusesWhatDoesNotFit)
+{
+    ASSERT_EQ(read_text(two_boards), 0);  // T = 24, S = 48
+    const long long most = PM_SPACE_TABLE_MAX;
+    struct Case {
+        const char *name;
+        int PmSizes::*field;
+        long long value;
+        const char *table;  // nullptr: fits
+    } cases[] = {
+        {"vpixsz_largest", &PmSizes::vpixsz, most * 4 / 48, nullptr},
+        {"vpixsz_one_past", &PmSizes::vpixsz, most * 4 / 48 + 1, "pczzvpix[] (VPIXSZ)"},
+        {"chsize_one_past", &PmSizes::chsize, most * 4 / 24 + 1, "pczzchan[] (CHSIZE)"},
+        {"fwsize_one_past", &PmSizes::fwsize, most * 4 / 24 + 1, "pczz_fw_tunable[] (FWSIZE)"},
+        {"bdsize_one_past", &PmSizes::bdsize, most * 4 / 2 + 1, "pczzbrd[] (BDSIZE)"},
+        {"bdsize_negative", &PmSizes::bdsize, -5, "pczzbrd[] (BDSIZE)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PmSizes s = sizes;
+        s.*c.field = static_cast<int>(c.value);
+        std::optional<std::string> why = pm_space_tables(PmDriver::Pczz, 2, s, nullptr);
+        bool written = true;
+        std::string out =
+            stream_text([&](FILE *f) { written = pm_write_space(f, PmDriver::Pczz, 2, s, false, false); });
+        if (!c.table) {
+            EXPECT_FALSE(why) << *why;
+            EXPECT_TRUE(written);
+            const long long vpix = (c.value * 48 + 3) / 4;
+            EXPECT_LE(vpix, most);
+            EXPECT_NE(out.find("int\tpczzvpix[" + std::to_string(vpix) + "]"), std::string::npos) << out.substr(0, 400);
+            continue;
+        }
+        ASSERT_TRUE(why);
+        EXPECT_NE(why->find(c.table), std::string::npos) << *why;
+        EXPECT_FALSE(written);
+        EXPECT_EQ(out, "");
+    }
+}
+
 TEST_F(BuildFiles, SpaceFileHookByKernelAndRelease)
 {
     ASSERT_EQ(read_text(two_boards), 0);

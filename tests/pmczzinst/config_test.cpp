@@ -60,6 +60,70 @@ TEST_P(ReaderErrors, OneMessageWithItsLine)
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderErrors, ::testing::ValuesIn(error_cases),
     [](const ::testing::TestParamInfo<ErrorCase> &i) { return std::string(i.param.name); });
 
+// Each numeric keyword at the ends of what its field holds and one past.
+struct RangeCase {
+    const char *name;
+    const char *statement;  // on line 3, inside a board
+    const char *message;    // nullptr: reads
+};
+
+const RangeCase range_cases[] = {
+    {"io_lowest", "io 0", nullptr},
+    {"io_highest", "io 0xFFF", nullptr},
+    {"io_one_past", "io 0x1000", "IO port out of range"},
+    {"io_negative", "io -0x200", "IO port out of range"},
+    {"io_wraps_to_a_port", "io 0x10300", "IO port out of range"},
+    {"io_five_characters", "io 0x300", nullptr},
+    {"io_six_characters", "io 0x0300", "IO port too long"},
+    {"mem_lowest", "mem 0", nullptr},
+    {"mem_highest_that_fits", "mem 0xFFFFFF", nullptr},
+    {"mem_nine_characters", "mem 0x00D0000", "memory address too long"},
+    {"mem_one_past_32_bits", "mem 0x100000000", "memory address out of range"},
+    {"nports_lowest", "nports 0", nullptr},
+    {"nports_highest", "nports 255", nullptr},
+    {"nports_one_past", "nports 256", "number of ports out of range"},
+    {"nports_negative", "nports -8", "number of ports out of range"},
+    {"major_highest", "major 2147483647", nullptr},
+    {"major_one_past", "major 2147483648", "major number out of range"},
+    {"altpin_negative", "altpin -1", "altpin out of range"},
+    {"ttysize_one_past", "ttysize 0x80000000", "ttysize out of range"},
+    {"chsize_one_past", "chsize 2147483648", "chsize out of range"},
+    {"boardsize_one_past", "boardsize 2147483648", "bssize out of range"},
+    {"schedsize_negative", "schedsize -1", "schedsize out of range"},
+    {"f2200size_one_past", "f2200size 2147483648", "f2200size out of range"},
+    {"vpixsize_one_past", "vpixsize 99999999999999999999999", "vpixsize out of range"},
+};
+
+class ReaderRanges : public ListTest, public ::testing::WithParamInterface<RangeCase> { };
+
+TEST_P(ReaderRanges, OutOfRangeIsAnErrorWithItsLine)
+{
+    const RangeCase &c = GetParam();
+    PmParseError e;
+    std::string text = std::string("config_begin\nboard Nurv_8j\n") + c.statement + "\nconfig_end\n";
+    if (!c.message) {
+        EXPECT_EQ(read_text(text, &e), 0) << c.statement << ": " << e.message;
+        return;
+    }
+    EXPECT_EQ(read_text(text, &e), -1) << c.statement;
+    EXPECT_EQ(e.message, c.message);
+    EXPECT_EQ(e.line, 4);  // the value's newline is counted
+}
+
+// A refused address leaves the board's text as it was.
+TEST_F(ListTest, RefusedAddressKeepsTheEarlierText)
+{
+    PmParseError e;
+    EXPECT_EQ(read_text("config_begin\nboard Nurv_8j io 0x200 mem 0x0D0000\nio 0x0300 mem 0x00D0000\n", &e), -1);
+    EXPECT_EQ(e.message, "IO port too long");
+    ASSERT_NE(pm_board(0), nullptr);
+    EXPECT_STREQ(pm_board(0)->io_text, "0x200");
+    EXPECT_STREQ(pm_board(0)->mem_text, "0x0D0000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderRanges, ::testing::ValuesIn(range_cases),
+    [](const ::testing::TestParamInfo<RangeCase> &i) { return std::string(i.param.name); });
+
 TEST_F(ListTest, MessagesGoToStandardErrorWithoutACollector)
 {
     FILE *fp = open_text("config_begin\nio 1\n");
@@ -134,7 +198,7 @@ TEST_F(ListTest, WrittenLayout)
     ASSERT_EQ(read_text("config_begin\n"
                         "board Nurv_8j io 0x200 mem 0x0D0000 nports 8\n"
                         "board Nurv_8j_(MC) io 0x0 mem 0x00\n"
-                        "board Nurv_8k io 0x8000 mem 000\n"
+                        "board Nurv_8k io 07777 mem 000\n"
                         "ttyname tty altpin 0 chsize 0x10 config_end\n"),
         0);
     EXPECT_EQ(write_text(),
@@ -147,8 +211,8 @@ TEST_F(ListTest, WrittenLayout)
         "\tio 0x0\n"
         "\tmem 0x00\n"
         "board\tNurv_8k\n"
-        "\tio 0x8000\n"  // unsigned, as read
-        "\tmem 000\n"    // the text as read
+        "\tio 0xFFF\n"  // the number, whatever base it was read in
+        "\tmem 000\n"   // the text as read
         "ttyname tty\n"
         "altpin 0\n"
         "chsize 16\n"

@@ -172,15 +172,31 @@ TEST_F(Pager, PopupTooLongForTheScreenIsRefused)
     EXPECT_EQ(t.exit_status(), 0);
 }
 
-TEST_F(Pager, MissingHelpFileEndsWithItsNameAndStatusOne)
+// A help text the package did not install is said in the help window; the
+// caller's screen goes on after a key (it used to end the whole program).
+TEST_F(Pager, MissingHelpFileIsSaidInTheWindowAndReturns)
 {
-    Options o;
-    o.state_dir = fresh_state("pager-missing");
-    Session s(o, {SCREEN_DEMO, "help", "/etc/nurv/text/info/nonesuch"});
-    ASSERT_TRUE(s.wait_exit());
-    EXPECT_EQ(s.exit_status(), 1);
-    EXPECT_NE(s.stderr_text().find("/etc/nurv/text/info/nonesuch: No such file or directory"), std::string::npos)
-        << s.stderr_text();
+    for (const char *mode : {"help", "scr2win"}) {
+        SCOPED_TRACE(mode);
+        Options o;
+        o.state_dir = fresh_state(std::string("pager-missing-") + mode);
+        Session s(o, {SCREEN_DEMO, mode, "/etc/nurv/text/info/nonesuch"});
+        ASSERT_TRUE(s.wait_text("This help text cannot be shown:")) << s.text() << s.stderr_text();
+        s.wait_quiet();
+        EXPECT_TRUE(s.contains("/etc/nurv/text/info/nonesuch")) << s.text();
+        EXPECT_TRUE(s.contains("No such file or directory")) << s.text();
+        if (std::string(mode) == "help") {
+            EXPECT_EQ(s.region(23, 0, 1, 80), short_legend);
+        }
+        s.type("x");
+        if (std::string(mode) == "help") {
+            // back with the caller, which waits for its own key
+            ASSERT_TRUE(s.wait_gone("This help text cannot be shown:")) << s.text();
+            s.type("x");
+        }
+        ASSERT_TRUE(s.wait_exit());
+        EXPECT_EQ(s.exit_status(), 0);
+    }
 }
 
 TEST(Frames, XtermGetsLineDrawingAndCp437TypesGetDoubleLines)

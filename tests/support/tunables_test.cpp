@@ -47,6 +47,11 @@ TEST(ReadTunable, FieldsAndNumberBases)
         {"NBUF\t300\nNCALL\t100\n", "NCALL", 1, 100},
         {"MAXMINOR\t0x0ffff\n", "MAXMINOR", 1, 0xffff},
         {"  NCALL   77 1 9\n", "NCALL", 1, 77},
+        // the kernel's tunables are 32-bit: larger figures stop at the bound
+        {"NCALL 1 1 2147483647\n", "NCALL", 3, 2147483647},
+        {"NCALL 1 1 99999999999999999999\n", "NCALL", 3, 2147483647},
+        {"NCALL -99999999999999999999 1 1\n", "NCALL", 1, -2147483648L},
+        {"MAXMINOR 0 0 fffffffffffff\n", "MAXMINOR", 3, 2147483647},
     };
     for (auto &t : table)
         EXPECT_EQ(read(t.text, t.name, t.field), t.want) << t.name << " field " << t.field << " in\n" << t.text;
@@ -159,6 +164,10 @@ TEST(TunableRules, Ncall)
     EXPECT_EQ(ncall_lowered(428, 128), 300);
     EXPECT_EQ(ncall_lowered(100, 500), 50);
     EXPECT_EQ(ncall_lowered(0, 0), 50);
+    // a maximum at the 32-bit bound stays there instead of wrapping
+    EXPECT_EQ(ncall_raised(2147483647, 128, 0), 2147483647);
+    EXPECT_EQ(ncall_raised(2147483647, 2147483647, 0), 2147483647);
+    EXPECT_EQ(ncall_lowered(-2147483648L, 2147483647), 50);
 
     struct {
         long n, max, current;

@@ -14,6 +14,7 @@
 #include "support/nscr/header.h"
 #include "support/shell.h"
 #include "support/sysinfo.h"
+#include "support/terminal.h"
 #include "support/ui/progress.h"
 #include "support/ui/prompt.h"
 
@@ -30,8 +31,11 @@ int read_nscr_siz_stream(FILE *fp)
         const char *p = buf;
         while (*p && (*p < '0' || *p > '9'))
             p++;
-        if (*p)
-            value = static_cast<int>(strtol(p, nullptr, 0));
+        if (*p) {
+            // A longer figure is no size: cap it rather than let it wrap.
+            long v = strtol(p, nullptr, 0);
+            value = static_cast<int>(v > NSCR_SIZE_CAP ? NSCR_SIZE_CAP : v);
+        }
     }
     return value;
 }
@@ -46,11 +50,23 @@ std::optional<int> read_nscr_siz_file(const char *path)
     return value;
 }
 
-void write_nscr_space(FILE *fp, int psdevsz, int devices)
+std::optional<std::string> nscr_space_misfit(int psdevsz, int devices)
 {
+    const long long words = (static_cast<long long>(psdevsz) * devices + 3) / 4;
+    if (psdevsz < 0 || devices < 0 || words > NSCR_TABLE_MAX)
+        return "The screen multiplexer's table cannot hold " + std::to_string(devices) + " devices of " +
+            std::to_string(psdevsz) + " bytes (" + std::to_string(NSCR_TABLE_MAX) + " words fit).\n";
+    return std::nullopt;
+}
+
+bool write_nscr_space(FILE *fp, int psdevsz, int devices)
+{
+    if (nscr_space_misfit(psdevsz, devices))
+        return false;
     fprintf(fp, "/*\n * Reserve space for nscreen data structures.\n */\n");
-    fprintf(fp, "unsigned\tint\tnscr_pd[%d] = {0};\n", (psdevsz * devices + 3) / 4);
+    fprintf(fp, "unsigned\tint\tnscr_pd[%lld] = {0};\n", (static_cast<long long>(psdevsz) * devices + 3) / 4);
     fprintf(fp, "unsigned\tint\tnscr_ndev = %d;\n", devices);
+    return true;
 }
 
 void write_nscr_master(FILE *fp, bool release_mp, int devices)
@@ -108,6 +124,8 @@ private:
 int install_nscr(const NscrPackage &p)
 {
     const int devices = p.devices;
+    if (std::optional<std::string> why = nscr_space_misfit(p.psdevsz, devices))
+        leave_with(why->c_str(), 1);
     ProgressWindow win("Error return from newwin.", "nscr_install");
     win.quiet = p.quiet;
     win.frame(nullptr);

@@ -1,8 +1,11 @@
 #include "support/ui/pager.h"
 #include "support/terminal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "support/attribs.h"
 #include "support/common.h"
@@ -10,28 +13,30 @@
 #include "support/ui/panel.h"
 
 namespace {
-FILE *open_text_or_die(const char *file)
+// The text in pieces of at most PIECE characters, without their newlines.
+// A text that cannot be read becomes a note that says so: help is asked
+// for in the middle of a dialogue, which must go on without it.
+std::vector<std::string> read_pieces(const char *file, int piece)
 {
+    std::vector<std::string> out;
     FILE *f = fopen(file, "r");
-    if (!f)
-        leave_perror(file);
-    return f;
-}
-
-int count_pieces(FILE *f, int piece)
-{
+    if (!f) {
+        std::string reason = strerror(errno);
+        out = {"", "This help text cannot be shown:", "", file, reason};
+        for (std::string &l : out)
+            if (static_cast<int>(l.size()) > piece)
+                l.resize(piece);
+        return out;
+    }
     char buf[128];
-    int n = 0;
-    while (fgets(buf, piece + 1, f))
-        n++;
-    return n;
-}
-
-void strip_newline(char *s)
-{
-    size_t l = strlen(s);
-    if (l && s[l - 1] == '\n')
-        s[l - 1] = '\0';
+    while (fgets(buf, piece + 1, f)) {
+        size_t l = strlen(buf);
+        if (l && buf[l - 1] == '\n')
+            buf[l - 1] = '\0';
+        out.emplace_back(buf);
+    }
+    fclose(f);
+    return out;
 }
 
 WINDOW *legend_window() { return background_window ? background_window : stdscr; }
@@ -44,27 +49,21 @@ const char *const LEGEND_MIDDLE = " <ESC>=Quit            <Page Down>=Next Page 
 
 void scr2win(const char *file)
 {
-    FILE *f = open_text_or_die(file);
-    int n = count_pieces(f, 59);
+    const std::vector<std::string> text_lines = read_pieces(file, 59);
+    const int n = static_cast<int>(text_lines.size());
     int top = n < 22 ? 21 - n : 0;
     // curses would make the window and clip it; a text whose prompt falls
     // off the screen is refused as a window that cannot be made.
     ui::PanelWindow pw;
-    if (top + n + 2 >= LINES || !pw.open(n + 4, 62, top, 12)) {
-        fclose(f);
+    if (top + n + 2 >= LINES || !pw.open(n + 4, 62, top, 12))
         fatal_exit("Error return from newwin in scr2win");
-    }
     WINDOW *w = pw.win();
     attr_t text = color_attr(A_NORMAL, COLOR_BLACK, COLOR_CYAN);
     fill_window(w, ' ' | text);
     keypad(w, TRUE);
-    rewind(f);
     wattrset(w, text);
-    char buf[128];
-    for (int i = 1; i <= 22 && fgets(buf, 60, f); i++) {
-        strip_newline(buf);
-        mvwprintw(w, i, 2, "%s", buf);
-    }
+    for (int i = 1; i <= 22 && i <= n; i++)
+        mvwprintw(w, i, 2, "%s", text_lines[i - 1].c_str());
     mvwprintw(w, n + 2, 2, "Press any key to continue: ");
     box(w, 0, 0);
     update_panels();
@@ -73,24 +72,20 @@ void scr2win(const char *file)
     hide_panel(pw.panel());
     update_panels();
     doupdate();
-    fclose(f);
 }
 
 void help_page(const char *file)
 {
     constexpr int page = 16;
-    FILE *f = open_text_or_die(file);
-    int n = count_pieces(f, 79);
-    rewind(f);
+    const std::vector<std::string> lines = read_pieces(file, 79);
+    const int n = static_cast<int>(lines.size());
     int first = 1;
     bool redraw = true;
     bool any_key_ends = false;
 
     ui::PanelWindow pw;
-    if (!pw.open(18, 78, 5, 1)) {
-        fclose(f);
+    if (!pw.open(18, 78, 5, 1))
         fatal_exit("Error creating a new window/panel");
-    }
     WINDOW *w = pw.win();
     keypad(w, TRUE);
     attr_t text = color_attr(A_NORMAL, COLOR_BLACK, COLOR_CYAN);
@@ -99,17 +94,14 @@ void help_page(const char *file)
     box(w, 0, 0);
     mvwprintw(w, 17, 73 - static_cast<int>(strlen(file)), "[%s]", file);
 
-    char buf[128];
     WINDOW *lw = legend_window();
     // The status row is written here: the next screen legend redraws.
     ui::legend_invalidate();
     for (;;) {
         if (redraw) {
             clear_interior(w);
-            for (int row = 1; row <= page && fgets(buf, 80, f); row++) {
-                strip_newline(buf);
-                mvwprintw(w, row, 2, "%s", buf);
-            }
+            for (int row = 1; row <= page && first + row - 2 < n; row++)
+                mvwprintw(w, row, 2, "%s", lines[first + row - 2].c_str());
             redraw = false;
         }
         const char *legend;
@@ -140,9 +132,6 @@ void help_page(const char *file)
         } else if (k == 'P' || k == 'p' || k == KEY_PPAGE) {
             if (first > 1) {
                 first -= page;
-                rewind(f);
-                for (int i = 1; i < first && fgets(buf, 80, f); i++) {
-                }
                 redraw = true;
             }
         } else if (k == ERR) {
@@ -151,7 +140,6 @@ void help_page(const char *file)
             break;
         }
     }
-    fclose(f);
     hide_panel(pw.panel());
     update_panels();
 }

@@ -1,0 +1,5 @@
+#include <sys/types.h>
+#define	NSCREEN	0
+int x;
+#define NSCREEN 1 /* on */
+#define NSCREEN
