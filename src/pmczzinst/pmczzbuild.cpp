@@ -260,7 +260,9 @@ int pm_install_family(const PmFamily &family, int boards, const PmNscrChoice &ns
     if (family.key == PmFamilyKey::Pczz || family.key == PmFamilyKey::Mczz) {
         const PmDriver d = family.key == PmFamilyKey::Pczz ? PmDriver::Pczz : PmDriver::Mczz;
         const std::string n = pm_driver_facts(d).name;
-        sizes_or_leave(pm_driver_file(d, (n + ".siz").c_str()));
+        const PmSizes sizes = sizes_or_leave(pm_driver_file(d, (n + ".siz").c_str()));
+        if (std::optional<std::string> why = pm_space_tables(d, boards, sizes, nullptr))
+            leave_with(why->c_str(), 1);
         check_tunables_layout(false);
     }
     switch (family.key) {

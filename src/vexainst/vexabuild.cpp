@@ -104,8 +104,12 @@ bool install_vexa_package()
 // system: the sizing file the space file needs and the tunable files.
 void check_before_acting()
 {
-    if (!read_sizing().ok)
+    const Sizing sizing = read_sizing();
+    if (!sizing.ok)
         leave(1);  // the file belongs to the driver package: a silent end
+    // A tree the driver's tables cannot hold stops here, nodes still in place.
+    if (std::optional<std::string> why = space_tables(sizing, nullptr))
+        leave_with(why->c_str(), 1);
     check_tunables_layout(false);
 }
 

@@ -324,6 +324,8 @@ TEST_F(BuildRun, ChecksThatStopTheRunComeBeforeTheNodesGo)
     } cases[] = {
         {"siz", "rm /etc/nurv/vexa/vexa.siz", ""},
         {"cfd", "rm -rf /etc/conf/cf.d", "Can't access to /etc/conf/cf.d directory."},
+        {"fit", "sed -i 's/^CHSIZE=.*/CHSIZE=2000000000/' /etc/nurv/vexa/vexa.siz",
+            "The driver's tables cannot hold this configuration: "},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
