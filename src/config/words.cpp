@@ -70,21 +70,29 @@ static int digit_value(int c)
     return 99;
 }
 
-int parse_number(const char *word, uint64_t *value)
+// The sign and the base a number word starts with (0x: 16, 0: 8, else 10);
+// where its figures begin.
+static const char *number_start(const char *word, bool *neg, unsigned *base)
 {
     const char *p = word;
-    bool neg = false;
-    if (*p == '+' || *p == '-') {
-        neg = *p == '-';
+    *neg = *p == '-';
+    if (*p == '+' || *p == '-')
         p++;
-    }
-    unsigned base = 10;
+    *base = 10;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value((unsigned char)p[2]) < 16) {
-        base = 16;
+        *base = 16;
         p += 2;
     } else if (p[0] == '0') {
-        base = 8;
+        *base = 8;
     }
+    return p;
+}
+
+int parse_number(const char *word, uint64_t *value)
+{
+    bool neg;
+    unsigned base;
+    const char *p = number_start(word, &neg, &base);
     if (digit_value((unsigned char)*p) >= (int)base)
         return -1;  // no figures at all
     uint64_t v = 0;
@@ -105,17 +113,9 @@ NumberWord parse_in_range(const char *word, int64_t lo, int64_t hi, int64_t *val
         return NumberWord::NotNumber;
     // parse_number keeps the low 64 bits: read the figures again to tell a
     // wrapped value from a real one.
-    const char *p = word;
-    bool neg = *p == '-';
-    if (*p == '+' || *p == '-')
-        p++;
-    unsigned base = 10;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && digit_value((unsigned char)p[2]) < 16) {
-        base = 16;
-        p += 2;
-    } else if (p[0] == '0') {
-        base = 8;
-    }
+    bool neg;
+    unsigned base;
+    const char *p = number_start(word, &neg, &base);
     uint64_t magnitude = 0;
     for (; *p; p++)
         if (__builtin_mul_overflow(magnitude, base, &magnitude) ||

@@ -163,15 +163,7 @@ bool driver_install(PmDriver d, int boards, bool nscr_chosen)
     write_nscr_header();
 
     // 10.
-    bool rebuild = false;
-    if (!installed) {
-        // A kernel built now would not have the new driver.
-        show_line(win.win(), win.row, "The driver could not be installed; the kernel is not rebuilt.");
-        press_any_key(win.win(), win.row + 1, 2, "Please press any key to continue: ");
-    } else {
-        wattrset(win.win(), color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK));
-        rebuild = ask_yes_no(win.win(), win.row, 2, "Do you want to rebuild the kernel now (y/n)? ");
-    }
+    const bool rebuild = win.ask_rebuild(installed);
     win.close();
     if (rebuild)
         relink_kernel();

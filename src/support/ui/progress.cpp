@@ -5,6 +5,7 @@
 
 #include "support/attribs.h"
 #include "support/common.h"
+#include "support/ui/prompt.h"
 
 ProgressWindow::ProgressWindow(const char *fatal_msg, const char *fatal_who, int rows_less)
 {
@@ -65,4 +66,16 @@ void ProgressWindow::close()
     delwin(w_);
     p_ = nullptr;
     w_ = nullptr;
+}
+
+bool ProgressWindow::ask_rebuild(bool installed)
+{
+    if (!installed) {
+        // A kernel built now would not have the new driver.
+        show_line(w_, row, "The driver could not be installed; the kernel is not rebuilt.");
+        press_any_key(w_, row + 1, 2, "Please press any key to continue: ");
+        return false;
+    }
+    wattrset(w_, color_attr(A_NORMAL, COLOR_WHITE, COLOR_BLACK));
+    return ask_yes_no(w_, row, 2, "Do you want to rebuild the kernel now (y/n)? ");
 }

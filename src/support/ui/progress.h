@@ -29,6 +29,9 @@ public:
     // TEXT from the current row on, broken at blanks to stay inside the
     // frame; the rows used.
     int show_fitting(const char *text);
+    // The rebuild question at the current row when the driver went in
+    // (true: the user wants the kernel rebuilt); otherwise why there is none.
+    bool ask_rebuild(bool installed);
     void close();
 
 private:
