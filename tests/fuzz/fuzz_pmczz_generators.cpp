@@ -73,13 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool written = false;
     const std::string space =
         capture_stream([&](FILE *f) { return pm_write_space(f, d, boards, s, ncrm, mp); }, &written);
-    if (why) {
-        if (written || !space.empty() || why->empty())
-            abort();
-    } else {
-        if (!written)
-            abort();
-        check_array_sizes(space, PM_SPACE_TABLE_MAX);
+    check_space_outcome(why, written, space, PM_SPACE_TABLE_MAX);
+    if (!why) {
         if (space.find("_tot_chan = -") != std::string::npos)
             abort();
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "config/vexa.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -21,17 +22,6 @@ void count_message(int line, const char *msg)
 }
 
 bool no_microchannel() { return false; }
-
-FILE *open_bytes(const uint8_t *data, size_t size)
-{
-    FILE *fp = fmemopen(nullptr, size + 1, "w+");  // +1: room for fmemopen's NUL
-    if (!fp)
-        abort();
-    if (size && fwrite(data, 1, size, fp) != size)
-        abort();
-    rewind(fp);
-    return fp;
-}
 
 std::string written_tree()
 {

@@ -10,19 +10,9 @@
 
 #include "pmczzinst/pmczz.h"
 #include "pmczzinst/pmczzparse.h"
+#include "fuzz_input.h"
 
 namespace {
-
-FILE *open_bytes(const uint8_t *data, size_t size)
-{
-    FILE *fp = fmemopen(nullptr, size + 1, "w+");  // +1: room for fmemopen's NUL
-    if (!fp)
-        abort();
-    if (size && fwrite(data, 1, size, fp) != size)
-        abort();
-    rewind(fp);
-    return fp;
-}
 
 int read_bytes(const uint8_t *data, size_t size)
 {

@@ -8,21 +8,7 @@
 #include "config/vexa.h"
 #include "pmczzinst/pmczzspace.h"
 #include "support/nscr/package.h"
-
-namespace {
-
-FILE *open_bytes(const uint8_t *data, size_t size)
-{
-    FILE *fp = fmemopen(nullptr, size + 1, "w+");  // +1: room for fmemopen's NUL
-    if (!fp)
-        abort();
-    if (size && fwrite(data, 1, size, fp) != size)
-        abort();
-    rewind(fp);
-    return fp;
-}
-
-}  // namespace
+#include "fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -128,13 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<std::string> why = space_tables(s, &t);
     bool written = false;
     const std::string space = capture_stream([&](FILE *f) { return write_space(f, s, ncrm, mp); }, &written);
-    if (why) {
-        if (written || !space.empty() || why->empty())
-            abort();
-    } else {
-        if (!written)
-            abort();
-        check_array_sizes(space, SPACE_TABLE_MAX);
+    check_space_outcome(why, written, space, SPACE_TABLE_MAX);
+    if (!why) {
         check_config_bytes(space);
         if (space.find("vexa_tot_chan = -") != std::string::npos || t.total < 0)
             abort();

@@ -2,6 +2,7 @@
 // file declares is a plain figure from 0 to the bound.
 #pragma once
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 inline void check_array_sizes(const std::string &text, long long most)
@@ -34,4 +35,19 @@ inline std::string capture_stream(const auto &writer, bool *result = nullptr)
     std::string out(buf, len);
     free(buf);
     return out;
+}
+
+// A refused configuration writes nothing and says why; an accepted one is
+// written whole with every array size inside the bound.
+inline void check_space_outcome(
+    const std::optional<std::string> &why, bool written, const std::string &space, long long most)
+{
+    if (why) {
+        if (written || !space.empty() || why->empty())
+            abort();
+        return;
+    }
+    if (!written)
+        abort();
+    check_array_sizes(space, most);
 }
